@@ -149,7 +149,7 @@ Instrument make_pluck_bass() {
     crossfade_loop(signal, loop_start, length, 2 * period);
     for (double& s : signal) s = soft_clip(1.6 * s);
     normalize(signal, peak);
-    return looped("pluck bass", signal, loop_start, length, 64);
+    return looped("pluck bass", signal, loop_start, length, 44);
 }
 
 Instrument make_pulse_lead() {
@@ -207,7 +207,7 @@ Instrument make_bell() {
                 p.gain * exponential(-t / p.time_constant) * sine_turns(p.ratio * fundamental * t);
         }
     normalize(signal, peak);
-    return one_shot("glass bell", signal, 48);
+    return one_shot("glass bell", signal, 64);
 }
 
 Instrument make_kick() {

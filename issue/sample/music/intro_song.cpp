@@ -13,16 +13,17 @@ namespace zq {
 namespace {
 
 enum Slot : int { bass = 1, bell, pad, stab, kick, snare, hat, crash };
-enum Channel : int { low_channel, drum_channel, chord_channel, melody_channel };
+// Channels 0 and 3 sound left, 1 and 2 right.
+enum Channel : int { low_channel, drum_channel, melody_channel, chord_channel };
 
 constexpr std::uint8_t effect_speed = 0xF;
 
 constexpr DrumSound kit[] = {
-    {'K', kick, note_c2, 60},  {'S', snare, note_c3, 46}, {'s', snare, note_c3, 28},
-    {'g', snare, note_c3, 14}, {'h', hat, note_c3, 22},   {'c', crash, note_c3, 56},
+    {'K', kick, note_c2, 64},  {'S', snare, note_c3, 52}, {'s', snare, note_c3, 32},
+    {'g', snare, note_c3, 16}, {'h', hat, note_c3, 28},   {'c', crash, note_c3, 60},
 };
 
-constexpr Voice bass_voice{bass};
+constexpr Voice bass_voice{bass, 30};
 constexpr Voice melody_voice{bell};
 constexpr Voice arpeggio_voice{bell, 20};
 constexpr Voice pad_voice{pad};

@@ -10,7 +10,8 @@ namespace zq {
 namespace {
 
 enum Slot : int { bass = 1, lead, solo, pad, stab, kick, snare, hat, open_hat, crash };
-enum Channel : int { bass_channel, drum_channel, chord_channel, lead_channel };
+// Channels 0 and 3 sound left, 1 and 2 right: bass and chords against drums and lead.
+enum Channel : int { bass_channel, drum_channel, lead_channel, chord_channel };
 
 constexpr DrumSound kit[] = {
     {'K', kick, note_c2, 64},     {'S', snare, note_c3, 50}, {'s', snare, note_c3, 30},
