@@ -13,8 +13,8 @@ namespace zq {
 namespace {
 
 enum Slot : int { bass = 1, bell, pad, stab, kick, snare, hat, crash };
-// Channels 0 and 3 sound left, 1 and 2 right.
-enum Channel : int { low_channel, drum_channel, melody_channel, chord_channel };
+// Channels 0 and 3 sound left, 1 and 2 right: bass and melody against drums and pad.
+enum Channel : int { low_channel, drum_channel, chord_channel, melody_channel };
 
 constexpr std::uint8_t effect_speed = 0xF;
 
@@ -23,9 +23,9 @@ constexpr DrumSound kit[] = {
     {'g', snare, note_c3, 16}, {'h', hat, note_c3, 28},   {'c', crash, note_c3, 60},
 };
 
-constexpr Voice bass_voice{bass, 30};
+constexpr Voice bass_voice{bass, 36};
 constexpr Voice melody_voice{bell};
-constexpr Voice arpeggio_voice{bell, 20};
+constexpr Voice arpeggio_voice{bell, 26};
 constexpr Voice pad_voice{pad};
 constexpr Voice stab_voice{stab};
 
@@ -98,7 +98,10 @@ Pattern final_chord() {
 Module compose_intro_song() {
     Module module;
     module.title = "PELBRAXO";
-    module.instruments = {make_pluck_bass(), make_bell(),  make_saw_pad(),    make_saw_stab(),
+    // The pad carries more of this song than of the main one.
+    Instrument louder_pad = make_saw_pad();
+    louder_pad.volume = 52;
+    module.instruments = {make_pluck_bass(), make_bell(),  louder_pad,        make_saw_stab(),
                           make_kick(),       make_snare(), make_closed_hat(), make_crash()};
     module.patterns = {opening_phrase(), answering_phrase(), build_up(), final_chord()};
     module.orders = {0, 1, 2, 3};

@@ -20,8 +20,8 @@ constexpr DrumSound kit[] = {
 };
 
 constexpr Voice bass_voice{bass};
-constexpr Voice lead_voice{lead, -1, 0, 0x34, 4};
-constexpr Voice solo_voice{solo, -1, 0, 0x23, 3};
+constexpr Voice lead_voice{lead, -1, 0, 0x62, 4};
+constexpr Voice solo_voice{solo, -1, 0, 0x52, 3};
 constexpr Voice pad_voice{pad};
 constexpr Voice stab_voice{stab};
 
