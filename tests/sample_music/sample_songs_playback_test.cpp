@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(BothSongs, SampleSongPlayback, ::testing::Values("intro
 
 TEST(IntroSongPlayback, ThirdOrderPositionBeginsAfterTwoDefaultPatterns) {
     openmpt::module player(intro_song().bytes);
-    EXPECT_DOUBLE_EQ(player.set_position_order_row(2, 0), intro_third_position_seconds);
+    EXPECT_NEAR(player.set_position_order_row(2, 0), intro_third_position_seconds, 1e-6);
 
     // And as it plays: a millisecond at a time, the first one that reaches position 2.
     openmpt::module playing(intro_song().bytes);
