@@ -13,7 +13,9 @@ struct NameCase {
     std::optional<std::string> host;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.dos << '"'; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.dos << '"';
+}
 
 class HostName : public ::testing::TestWithParam<NameCase> {};
 
@@ -27,11 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"$$$$ZQ49.TMP", "$$$$ZQ49.TMP"},
                       NameCase{std::string("PELBRAXO.MOD\0junk", 17), "PELBRAXO.MOD"},
                       NameCase{"README.TXT  ", "README.TXT"}, // a title's trailing blanks
-                      NameCase{"LONGFILENAME.TEXT", "LONGFILE.TEX"},
-                      NameCase{"NOEXT", "NOEXT"}, NameCase{"\x82T.TXT", "\xC3\xA9T.TXT"},
-                      NameCase{"", std::nullopt}, NameCase{"   ", std::nullopt},
-                      NameCase{".", std::nullopt}, NameCase{"..", std::nullopt},
-                      NameCase{"SUB/FILE.TXT", std::nullopt},
+                      NameCase{"LONGFILENAME.TEXT", "LONGFILE.TEX"}, NameCase{"NOEXT", "NOEXT"},
+                      NameCase{"\x82T.TXT", "\xC3\xA9T.TXT"}, NameCase{"", std::nullopt},
+                      NameCase{"   ", std::nullopt}, NameCase{".", std::nullopt},
+                      NameCase{"..", std::nullopt}, NameCase{"SUB/FILE.TXT", std::nullopt},
                       NameCase{"..\\FILE.TXT", std::nullopt}, NameCase{"C:FILE.TXT", std::nullopt},
                       NameCase{"A.B.C", std::nullopt}, NameCase{"WHAT?.TXT", std::nullopt},
                       NameCase{".PROFILE", std::nullopt}));

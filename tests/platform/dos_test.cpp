@@ -10,7 +10,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 class DosTest : public PcTest {
-protected:
+  protected:
     Dos& dos() { return pc().dos(); }
     std::uint16_t create_with(std::string_view name, const Bytes& content) {
         const DosResult h = dos().create_file(name, 0x20);

@@ -14,7 +14,7 @@
 namespace zq::test {
 
 class FakeHost final : public host::Host {
-public:
+  public:
     using Nanos = host::Nanos;
     using Event = host::InputEvent;
 
@@ -84,7 +84,7 @@ public:
     int idle_calls = 0;
     int waits = 0;
 
-private:
+  private:
     std::deque<std::pair<Nanos, Event>> events_;
 };
 

@@ -8,7 +8,7 @@ using host::milliseconds;
 using host::MouseButton;
 
 class MouseTest : public PcTest {
-protected:
+  protected:
     Mouse& mouse() { return pc().mouse(); }
     // Reads the driver until its state differs from `before`.
     MouseState state_change(const MouseState& before, int& reads) {
@@ -78,7 +78,7 @@ TEST_F(MouseTest, SetPositionClampsAndMovesTheHostCursor) {
     EXPECT_EQ(s.y, 944);
     EXPECT_EQ(host().pointer_moves.back(), (std::pair<int, int>{600, 944}));
     mouse().set_position(static_cast<std::uint16_t>(-1), 0); // 2 × 0 − 1 from a nudge at x = 0
-    EXPECT_EQ(mouse().state().x, 1247); // an unsigned 65,535, clamped
+    EXPECT_EQ(mouse().state().x, 1247);                      // an unsigned 65,535, clamped
 }
 
 TEST_F(MouseTest, ButtonsAreBitsZeroToTwo) {
@@ -121,7 +121,7 @@ TEST_F(MouseTest, ShowAndHideKeepACounter) {
 }
 
 class KeyboardTest : public PcTest {
-protected:
+  protected:
     Keyboard& keyboard() { return pc().keyboard(); }
 };
 

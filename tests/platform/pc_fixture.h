@@ -22,10 +22,11 @@ inline TextFont make_test_font() {
 }
 
 class PcTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         original_directory_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zq-platform-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zq-platform-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         directory_ = pattern;
         std::filesystem::current_path(directory_);
@@ -48,7 +49,7 @@ protected:
 
     TextFont font_ = make_test_font();
 
-private:
+  private:
     std::filesystem::path original_directory_;
     std::filesystem::path directory_;
     std::unique_ptr<FakeHost> host_;

@@ -10,7 +10,9 @@ struct ProbeCase {
     SvgaChip detected;
 };
 
-void PrintTo(const ProbeCase& c, std::ostream* os) { *os << "chip " << int(c.configured); }
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << "chip " << int(c.configured);
+}
 
 class ProbeTest : public PcTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -21,15 +23,14 @@ TEST_P(ProbeTest, DetectFindsTheConfiguredChip) {
     EXPECT_EQ(pc().svga().detect(), GetParam().detected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chips, ProbeTest,
-    ::testing::Values(ProbeCase{SvgaChip::None, SvgaChip::None},
-                      ProbeCase{SvgaChip::Trident, SvgaChip::Trident},
-                      ProbeCase{SvgaChip::Paradise, SvgaChip::Paradise},
-                      ProbeCase{SvgaChip::Ahead, SvgaChip::Ahead},
-                      ProbeCase{SvgaChip::TsengEt4000, SvgaChip::TsengEt4000},
-                      ProbeCase{SvgaChip::TsengEt3000, SvgaChip::TsengEt3000},
-                      ProbeCase{SvgaChip::Realtek, SvgaChip::Realtek}));
+INSTANTIATE_TEST_SUITE_P(Chips, ProbeTest,
+                         ::testing::Values(ProbeCase{SvgaChip::None, SvgaChip::None},
+                                           ProbeCase{SvgaChip::Trident, SvgaChip::Trident},
+                                           ProbeCase{SvgaChip::Paradise, SvgaChip::Paradise},
+                                           ProbeCase{SvgaChip::Ahead, SvgaChip::Ahead},
+                                           ProbeCase{SvgaChip::TsengEt4000, SvgaChip::TsengEt4000},
+                                           ProbeCase{SvgaChip::TsengEt3000, SvgaChip::TsengEt3000},
+                                           ProbeCase{SvgaChip::Realtek, SvgaChip::Realtek}));
 
 TEST_F(PcTest, TheTsengProbeTellsTheTwoChipsApartAndTheOthersStaySilent) {
     MachineConfig config;

@@ -14,7 +14,9 @@ TEST_F(PcTest, PitDivisorsGiveTheirRates) {
 TEST_F(PcTest, InstalledHandlersRunInTimeOrderUntilRemoved) {
     Timer& timer = pc().timer();
     std::vector<std::pair<char, Nanos>> runs;
-    const Timer::Id fast = timer.install(10 * milliseconds, [&](Nanos t) { runs.push_back({'f', t}); });
+    const Timer::Id fast = timer.install(10 * milliseconds, [&](Nanos t) {
+        runs.push_back({'f', t});
+    });
     timer.install_pit(23'863, [&](Nanos t) { runs.push_back({'g', t}); });
     const Nanos start = now();
     timer.spin(36'000); // 45 ms

@@ -5,7 +5,7 @@ namespace zq::test {
 namespace {
 
 class VgaTest : public PcTest {
-protected:
+  protected:
     void write_dac(std::uint8_t index, std::initializer_list<std::uint8_t> components) {
         pc().out(dac_write_index_port, index);
         for (auto c : components) pc().out(dac_data_port, c);
@@ -16,7 +16,8 @@ protected:
     }
     // The time at which bit 3 of the input status next goes to `level`, found by polling.
     Nanos poll_retrace_until(bool level) {
-        while (((pc().in(input_status_port) & vertical_retrace_bit) != 0) != level) {}
+        while (((pc().in(input_status_port)&vertical_retrace_bit) != 0) != level) {
+        }
         return now();
     }
 };
@@ -86,7 +87,9 @@ struct RetraceCase {
     int lines;
 };
 
-void PrintTo(const RetraceCase& c, std::ostream* os) { *os << "mode " << std::hex << int(c.mode); }
+void PrintTo(const RetraceCase& c, std::ostream* os) {
+    *os << "mode " << std::hex << int(c.mode);
+}
 
 class RetraceTest : public VgaTest, public ::testing::WithParamInterface<RetraceCase> {};
 
@@ -105,8 +108,7 @@ TEST_P(RetraceTest, BitThreeIsOnForTwoLinesOfEachFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RetraceTest,
                          ::testing::Values(RetraceCase{0x03, 70, 449}, RetraceCase{0x12, 60, 525},
-                                           RetraceCase{0x13, 70, 449},
-                                           RetraceCase{0x5F, 60, 525}));
+                                           RetraceCase{0x13, 70, 449}, RetraceCase{0x5F, 60, 525}));
 
 TEST_F(VgaTest, PollingForTheRetraceWaitsInsteadOfSpinning) {
     pc().video_bios().set_mode(0x13);
@@ -115,7 +117,7 @@ TEST_F(VgaTest, PollingForTheRetraceWaitsInsteadOfSpinning) {
     bool left_retrace = false;
     for (;;) {
         ++reads;
-        const bool on = pc().in(input_status_port) & vertical_retrace_bit;
+        const bool on = pc().in(input_status_port)&vertical_retrace_bit;
         if (!on) left_retrace = true;
         if (on && left_retrace) break;
         ASSERT_LT(reads, 5000);
@@ -150,8 +152,8 @@ TEST_F(VgaTest, TextModeCellsAreNineDotsWideAndOnlyLineCharactersFillTheNinth) {
     ASSERT_EQ(f.width, 720);
     ASSERT_EQ(f.height, 400);
     const auto pixel = [&f](int x, int y) { return f.pixels[y * f.width + x]; };
-    EXPECT_EQ(pixel(0, 0), 0x3F); // white: attribute 15 through palette register 15
-    EXPECT_EQ(pixel(8, 0), 0x3F); // the ninth column repeats the eighth
+    EXPECT_EQ(pixel(0, 0), 0x3F);  // white: attribute 15 through palette register 15
+    EXPECT_EQ(pixel(8, 0), 0x3F);  // the ninth column repeats the eighth
     EXPECT_EQ(pixel(17, 0), 0x01); // not for 'A': background blue (palette register 1)
     // Row 1 of the test glyph holds the character's bits: 'A' = 01000001.
     EXPECT_EQ(pixel(9 + 0, 1), 0x01);

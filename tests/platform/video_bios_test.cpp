@@ -6,7 +6,9 @@ namespace zq::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes bytes(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 std::array<std::uint8_t, 3> entry(const DacTable& dac, int i) {
     return {dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]};
@@ -22,7 +24,9 @@ struct ModeCase {
     bool vga_palette;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModeSetTest : public PcTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -55,13 +59,13 @@ TEST_P(ModeSetTest, ClearsMemoryLoadsStandardColoursAndShowsBankZero) {
     if (c.vga_palette) {
         EXPECT_EQ(entry(dac, 0x06), (Rgb{42, 21, 0}));
         EXPECT_EQ(entry(dac, 0x0F), (Rgb{63, 63, 63}));
-        EXPECT_EQ(entry(dac, 0x14), (Rgb{14, 14, 14}));  // the grey ramp
-        EXPECT_EQ(entry(dac, 0x20), (Rgb{0, 0, 63}));    // the first colour wheel
+        EXPECT_EQ(entry(dac, 0x14), (Rgb{14, 14, 14})); // the grey ramp
+        EXPECT_EQ(entry(dac, 0x20), (Rgb{0, 0, 63}));   // the first colour wheel
         EXPECT_EQ(entry(dac, 0x23), (Rgb{47, 0, 63}));
         EXPECT_EQ(entry(dac, 0x2C), (Rgb{63, 63, 0}));
         EXPECT_EQ(entry(dac, 0x35), (Rgb{0, 47, 63}));
-        EXPECT_EQ(entry(dac, 0x68), (Rgb{0, 0, 28}));    // the fourth wheel, darker
-        EXPECT_EQ(entry(dac, 0xF7), (Rgb{11, 12, 16}));  // the last wheel's last hue
+        EXPECT_EQ(entry(dac, 0x68), (Rgb{0, 0, 28}));   // the fourth wheel, darker
+        EXPECT_EQ(entry(dac, 0xF7), (Rgb{11, 12, 16})); // the last wheel's last hue
         EXPECT_EQ(entry(dac, 0xF8), (Rgb{0, 0, 0}));
     } else {
         // The 16 text colours sit at the attribute-mapped entries 0–5, 14h, 7, 38h–3Fh.
@@ -131,7 +135,9 @@ struct ScrollCase {
     std::uint8_t mode;
     int rows;
 };
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << "mode " << std::hex << int(c.mode); }
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+    *os << "mode " << std::hex << int(c.mode);
+}
 
 class ScrollTest : public PcTest, public ::testing::WithParamInterface<ScrollCase> {};
 

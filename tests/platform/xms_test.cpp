@@ -6,7 +6,7 @@ namespace zq::test {
 namespace {
 
 class XmsTest : public PcTest {
-protected:
+  protected:
     Xms& xms() { return pc().xms(); }
     std::uint16_t allocate(std::uint16_t kb) {
         const XmsResult r = xms().allocate(kb);
@@ -95,7 +95,9 @@ struct BadMove {
     std::uint8_t error;
 };
 
-void PrintTo(const BadMove& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadMove& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadMoveTest : public XmsTest, public ::testing::WithParamInterface<BadMove> {};
 
@@ -107,14 +109,14 @@ TEST_P(BadMoveTest, IsRefusedWithItsError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMoveTest,
-    ::testing::Values(BadMove{"odd", {3, {1, 0, {}}, {1, 100, {}}}, xms_error::invalid_length},
-                      BadMove{"source", {2, {9, 0, {}}, {1, 0, {}}}, xms_error::invalid_source_handle},
-                      BadMove{"dest", {2, {1, 0, {}}, {9, 0, {}}},
-                              xms_error::invalid_destination_handle},
-                      BadMove{"past_block", {4, {1, 1022, {}}, {1, 0, {}}},
-                              xms_error::invalid_source_offset},
-                      BadMove{"rom", {2, {1, 0, {}}, {0, far_address(0xF000, 0), {}}},
-                              xms_error::invalid_destination_offset}),
+    ::testing::Values(
+        BadMove{"odd", {3, {1, 0, {}}, {1, 100, {}}}, xms_error::invalid_length},
+        BadMove{"source", {2, {9, 0, {}}, {1, 0, {}}}, xms_error::invalid_source_handle},
+        BadMove{"dest", {2, {1, 0, {}}, {9, 0, {}}}, xms_error::invalid_destination_handle},
+        BadMove{"past_block", {4, {1, 1022, {}}, {1, 0, {}}}, xms_error::invalid_source_offset},
+        BadMove{"rom",
+                {2, {1, 0, {}}, {0, far_address(0xF000, 0), {}}},
+                xms_error::invalid_destination_offset}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
