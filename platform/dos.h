@@ -20,7 +20,7 @@ class Dos {
 
     // Console.
     void write_character(std::uint8_t character);          // 02h, DL
-    void write_string(std::span<const std::uint8_t> text); // 09h: up to the "$"
+    void write_string(std::span<const std::uint8_t> text); // 09h: up to the "$" or the end
     std::uint8_t read_key_without_echo();                  // 08h: AL (0, then the scan code,
                                                            // for a key without a character)
 
