@@ -1,6 +1,7 @@
 #pragma once
 // The emulated PC: the machine's clock and every service the program calls, wired together.
 // Each Pc is a machine of its own; any number of them can exist in one process.
+#include "data/fonts.h"
 #include "host/host.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -20,7 +21,7 @@ namespace zq {
 class Pc {
   public:
     // Switched on in text mode 03h, as the BIOS leaves it. `text_font` is the VGA's 8×16 font.
-    Pc(const MachineConfig& config, host::Host& host, const TextFont& text_font);
+    Pc(const MachineConfig& config, host::Host& host, const TextFont& text_font = text_mode_font);
     Pc(const Pc&) = delete;
     Pc& operator=(const Pc&) = delete;
 
