@@ -148,6 +148,19 @@ StrokeText::StrokeText(std::u32string_view text, float x, float y, float unit) {
             add_strokes(segments_, a->strokes, pen + g.width * unit / 2, y, unit);
         pen += (g.width + letter_gap) * unit;
     }
+    if (segments_.empty()) segments_.push_back({x, y, x, y});
+    measure();
+}
+
+StrokeText StrokeText::drawing(std::string_view strokes, float x, float y, float unit) {
+    StrokeText shape;
+    add_strokes(shape.segments_, strokes, x, y, unit);
+    if (shape.segments_.empty()) throw std::invalid_argument("a drawing needs at least one stroke");
+    shape.measure();
+    return shape;
+}
+
+void StrokeText::measure() {
     left_ = top_ = std::numeric_limits<float>::max();
     right_ = bottom_ = std::numeric_limits<float>::lowest();
     for (const Segment& s : segments_) {
@@ -156,7 +169,6 @@ StrokeText::StrokeText(std::u32string_view text, float x, float y, float unit) {
         top_ = std::min({top_, s.y0, s.y1});
         bottom_ = std::max({bottom_, s.y0, s.y1});
     }
-    if (segments_.empty()) left_ = right_ = x, top_ = bottom_ = y;
 }
 
 Nearest StrokeText::nearest(float px, float py) const {

@@ -22,6 +22,10 @@ class StrokeText {
     // 6 units tall, most letters 4 wide). Throws std::invalid_argument for a missing letter.
     StrokeText(std::u32string_view text, float x, float y, float unit);
 
+    // Any drawing given as strokes in the glyphs' notation: polylines "x,y x,y ...", several
+    // separated by '|', in units from (x, y).
+    static StrokeText drawing(std::string_view strokes, float x, float y, float unit);
+
     // The laid-out width in pixels, first stroke to last.
     static float width_of(std::u32string_view text, float unit);
 
@@ -33,6 +37,9 @@ class StrokeText {
     float bottom() const { return bottom_; }
 
   private:
+    StrokeText() = default;
+    void measure();
+
     std::vector<Segment> segments_;
     float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
