@@ -185,7 +185,7 @@ Quantized quantize(const Canvas& canvas, QuantizeOptions options) {
             const std::array<float, 3>& e = row_error(y, x);
             std::array<float, 3> want = {p.r * 63.0f + e[0], p.g * 63.0f + e[1],
                                          p.b * 63.0f + e[2]};
-            for (float& v : want) v = std::clamp(v, 0.0f, 63.0f);
+            for (float& v : want) v = std::isfinite(v) ? std::clamp(v, 0.0f, 63.0f) : 0.0f;
             const int key = key_of(static_cast<int>(std::lround(want[0])),
                                    static_cast<int>(std::lround(want[1])),
                                    static_cast<int>(std::lround(want[2])));
