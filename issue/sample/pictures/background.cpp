@@ -38,8 +38,11 @@ constexpr std::array<ButtonArt, button_count> button_art = {{
     {"", 0, U""},
     {"3,0.5 0.5,3 3,5.5|0.5,3 7,3 8.5,4.5 8.5,6.5 7,8 3,8", 9, U"VISSZA"},
     {"0,0 6.5,0 8,1.5 8,8 0,8 0,0|2,0 2,2.6 6,2.6 6,0|2,8 2,5 6,5 6,8", 8, U"MENTÉS"},
-    {"2.6,6.8 2.6,0.6 7.4,-0.4 7.4,5.8|2.6,1.9 7.4,0.9|1.2,6.9 1.9,6.2 2.6,6.9 1.9,7.6 1.2,6.9|6,5.9 6.7,5.2 7.4,5.9 6.7,6.6 6,5.9", 8, U"ZENE"},
-    {"2.3,1.6 1,3.2 0.7,4.8 1.4,6.6 2.8,7.8 4.5,8.3 6.2,7.8 7.6,6.6 8.3,4.8 8,3.2 6.7,1.6|4.5,-0.2 4.5,4",
+    {"2.6,6.8 2.6,0.6 7.4,-0.4 7.4,5.8|2.6,1.9 7.4,0.9|1.2,6.9 1.9,6.2 2.6,6.9 1.9,7.6 "
+     "1.2,6.9|6,5.9 6.7,5.2 7.4,5.9 6.7,6.6 6,5.9",
+     8, U"ZENE"},
+    {"2.3,1.6 1,3.2 0.7,4.8 1.4,6.6 2.8,7.8 4.5,8.3 6.2,7.8 7.6,6.6 8.3,4.8 8,3.2 6.7,1.6|4.5,-0.2 "
+     "4.5,4",
      9, U"KILÉP"},
 }};
 
@@ -60,10 +63,12 @@ void paint_panel(Canvas& canvas) {
     for (int y = panel.y0; y <= panel.y1; ++y)
         for (int x = panel.x0; x <= panel.x1; ++x) canvas.at(x, y) = panel_colour(x, y);
     bevel_rim(canvas, panel.x0, panel.y0, panel.x1, panel.y1, -2, gold_light, gold_dark);
-    bevel_rim(canvas, panel.x0 - 2, panel.y0 - 2, panel.x1 + 2, panel.y1 + 2, 2, gold_light, gold_dark);
+    bevel_rim(canvas, panel.x0 - 2, panel.y0 - 2, panel.x1 + 2, panel.y1 + 2, 2, gold_light,
+              gold_dark);
     // A fine line under the header row keeps the header apart from the titles.
     for (int x = 252; x <= 612; ++x) {
-        const float fade = std::min(1.0f, std::min(static_cast<float>(x - 252), static_cast<float>(612 - x)) / 40.0f);
+        const float fade = std::min(
+            1.0f, std::min(static_cast<float>(x - 252), static_cast<float>(612 - x)) / 40.0f);
         canvas.blend(x, 100, hex(0x8A6A2E), 0.8f * fade);
     }
 }
@@ -89,7 +94,8 @@ void paint_top_band(Canvas& canvas) {
     gold_style.glow_radius = 5, gold_style.glow_colour = hex(0x2A1A04);
     paint_letters(canvas, number, gold_style);
 
-    paint_small_text(canvas, U"MAGYAR LEMEZMAGAZIN", 460, 22, 1, hex(0xD8C48A), 0.7f, hex(0x05060C));
+    paint_small_text(canvas, U"MAGYAR LEMEZMAGAZIN", 460, 22, 1, hex(0xD8C48A), 0.7f,
+                     hex(0x05060C));
     paint_small_text(canvas, U"1997 \u00B7 ŐSZ", 460, 38, 1, hex(0x9CA8D0), 0.7f, hex(0x05060C));
     for (int x = 460; x <= 608; ++x) canvas.blend(x, 34, hex(0x8A6A2E), 0.7f);
 }
@@ -110,20 +116,26 @@ void paint_button(Canvas& canvas, int n) {
                                            {centre - dir * reach + 1.5f, cy - half + 1.5f},
                                            {centre - dir * reach + 1.5f, cy + half + 1.5f}};
         fill_convex(canvas, shadow, label_shadow, 0.8f);
-        fill_convex(canvas, {{centre + dir * reach, cy}, {centre - dir * reach, cy - half}, {centre - dir * reach, cy + half}},
+        fill_convex(canvas,
+                    {{centre + dir * reach, cy},
+                     {centre - dir * reach, cy - half},
+                     {centre - dir * reach, cy + half}},
                     label_cream);
         return;
     }
     constexpr float unit = 2.6f;
-    const StrokeText symbol = StrokeText::drawing(art.symbol, centre - art.symbol_width * unit / 2, 421, unit);
+    const StrokeText symbol =
+        StrokeText::drawing(art.symbol, centre - art.symbol_width * unit / 2, 421, unit);
     LetterStyle style;
     style.radius = 1.5f;
     style.profile = Profile::bevel;
     style.bevel = 0.8f;
     style.face = [](const Surface& s, int, int) { return lit(s, label_cream, 16); };
-    style.shadow_dx = 1.2f, style.shadow_dy = 1.2f, style.shadow_alpha = 0.75f, style.shadow_blur = 1;
+    style.shadow_dx = 1.2f, style.shadow_dy = 1.2f, style.shadow_alpha = 0.75f,
+    style.shadow_blur = 1;
     paint_letters(canvas, symbol, style);
-    paint_small_text_centred(canvas, art.label, static_cast<int>(centre), 448, 1, label_cream, 0.9f, label_shadow);
+    paint_small_text_centred(canvas, art.label, static_cast<int>(centre), 448, 1, label_cream, 0.9f,
+                             label_shadow);
 }
 
 void paint_button_bar(Canvas& canvas) {
@@ -131,8 +143,10 @@ void paint_button_bar(Canvas& canvas) {
     constexpr PixelRect console{76, 409, 494, 472};
     for (int y = console.y0; y <= console.y1; ++y)
         for (int x = console.x0; x <= console.x1; ++x)
-            canvas.at(x, y) = mix(hex(0x0C0E1A), hex(0x1C2034), static_cast<float>(y - console.y0) / 63.0f);
-    bevel_rim(canvas, console.x0, console.y0, console.x1, console.y1, -2, hex(0x5A6488), hex(0x05060C));
+            canvas.at(x, y) =
+                mix(hex(0x0C0E1A), hex(0x1C2034), static_cast<float>(y - console.y0) / 63.0f);
+    bevel_rim(canvas, console.x0, console.y0, console.x1, console.y1, -2, hex(0x5A6488),
+              hex(0x05060C));
     for (int n = 0; n < button_count; ++n) paint_button(canvas, n);
 
     // Beside the console: the magazine's small emblem.
@@ -177,16 +191,20 @@ IndexedImage background_picture() {
     IndexedImage image{width, height, std::vector<std::uint8_t>(width * height), {}};
     for (std::size_t i = 0; i < q.palette.size(); ++i) image.palette[free_slots[i]] = q.palette[i];
     for (const FixedEntry& e : fixed_menu_colours) image.palette[e.index] = e.colour;
-    for (int n = 0; n < button_count; ++n) image.palette[first_button_colour + static_cast<std::size_t>(n)] = button_red;
+    for (int n = 0; n < button_count; ++n)
+        image.palette[first_button_colour + static_cast<std::size_t>(n)] = button_red;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const Rgb c = canvas.at(x, y);
-            const auto plate = std::find_if(button_plates.begin(), button_plates.end(),
-                                            [x, y](const PixelRect& r) { return r.contains(x, y); });
-            const bool bare_plate = plate != button_plates.end() && c.r == plate_red.r && c.g == plate_red.g &&
-                                    c.b == plate_red.b;
-            image.at(x, y) = bare_plate ? static_cast<std::uint8_t>(first_button_colour + (plate - button_plates.begin()))
-                                        : free_slots[q.indices[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]];
+            const auto plate =
+                std::find_if(button_plates.begin(), button_plates.end(),
+                             [x, y](const PixelRect& r) { return r.contains(x, y); });
+            const bool bare_plate = plate != button_plates.end() && c.r == plate_red.r &&
+                                    c.g == plate_red.g && c.b == plate_red.b;
+            image.at(x, y) = bare_plate ? static_cast<std::uint8_t>(first_button_colour +
+                                                                    (plate - button_plates.begin()))
+                                        : free_slots[q.indices[static_cast<std::size_t>(y) * width +
+                                                               static_cast<std::size_t>(x)]];
         }
     return image;
 }

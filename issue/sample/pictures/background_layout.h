@@ -17,12 +17,20 @@ struct PixelRect {
 inline constexpr int button_count = 6;
 inline constexpr std::uint8_t first_button_colour = 32;
 inline constexpr std::array<PixelRect, button_count> button_boxes = {{
-    {86, 412, 116, 468}, {120, 412, 148, 468}, {170, 412, 230, 468},
-    {256, 412, 314, 468}, {344, 412, 400, 468}, {430, 412, 484, 468},
+    {86, 412, 116, 468},
+    {120, 412, 148, 468},
+    {170, 412, 230, 468},
+    {256, 412, 314, 468},
+    {344, 412, 400, 468},
+    {430, 412, 484, 468},
 }};
 inline constexpr std::array<PixelRect, button_count> button_plates = {{
-    {91, 414, 115, 466}, {121, 414, 145, 466}, {177, 414, 225, 466},
-    {262, 414, 310, 466}, {348, 414, 396, 466}, {433, 414, 481, 466},
+    {91, 414, 115, 466},
+    {121, 414, 145, 466},
+    {177, 414, 225, 466},
+    {262, 414, 310, 466},
+    {348, 414, 396, 466},
+    {433, 414, 481, 466},
 }};
 
 // Palette entries the reader's code takes for granted, six-bit components.

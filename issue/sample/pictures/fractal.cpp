@@ -14,7 +14,8 @@ constexpr double view_width = 0.0105;
 constexpr int max_iterations = 1200;
 constexpr int samples = 3; // per axis
 
-constexpr Rgb bands[] = {hex(0x000764), hex(0x206BCB), hex(0xEDFFFF), hex(0xFFAA00), hex(0x8A1800), hex(0x000764)};
+constexpr Rgb bands[] = {hex(0x000764), hex(0x206BCB), hex(0xEDFFFF),
+                         hex(0xFFAA00), hex(0x8A1800), hex(0x000764)};
 
 // Smooth escape count, or a negative value inside the set.
 double escape(double cr, double ci) {

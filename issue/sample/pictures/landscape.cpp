@@ -26,17 +26,22 @@ class Terrain {
     Terrain() : heights_(map_size * map_size) {
         for (int y = 0; y < map_size; ++y)
             for (int x = 0; x < map_size; ++x) {
-                const float fx = static_cast<float>(x) / 190.0f, fy = static_cast<float>(y) / 190.0f;
+                const float fx = static_cast<float>(x) / 190.0f,
+                            fy = static_cast<float>(y) / 190.0f;
                 // Ridged noise makes sharp crests; a broad noise makes valleys and lakes.
                 float ridge = 0, amplitude = 0.5f, fq = 1;
                 for (int o = 0; o < 6; ++o) {
-                    const float n = 1 - std::abs(2 * periodic_noise(fx * fq, fy * fq, fq, 31 + static_cast<std::uint32_t>(o)) - 1);
+                    const float n =
+                        1 - std::abs(2 * periodic_noise(fx * fq, fy * fq, fq,
+                                                        31 + static_cast<std::uint32_t>(o)) -
+                                     1);
                     ridge += n * n * amplitude;
                     amplitude *= 0.5f;
                     fq *= 2;
                 }
                 const float broad = periodic_noise(fx * 0.5f, fy * 0.5f, 0.5f, 77);
-                heights_[index(x, y)] = std::clamp(ridge * 0.85f * (0.35f + broad) - 0.02f, 0.0f, 1.0f);
+                heights_[index(x, y)] =
+                    std::clamp(ridge * 0.85f * (0.35f + broad) - 0.02f, 0.0f, 1.0f);
             }
     }
 
@@ -51,26 +56,31 @@ class Terrain {
   private:
     // Value noise that repeats every map width, so the map has no seam.
     static float periodic_noise(float x, float y, float frequency, std::uint32_t seed) {
-        const int period = static_cast<int>(std::lround(static_cast<float>(map_size) / 190.0f * frequency));
+        const int period =
+            static_cast<int>(std::lround(static_cast<float>(map_size) / 190.0f * frequency));
         const float fx = std::floor(x), fy = std::floor(y);
         const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
         float tx = x - fx, ty = y - fy;
         tx = tx * tx * (3 - 2 * tx);
         ty = ty * ty * (3 - 2 * ty);
         const auto r = [&](int cx, int cy) {
-            return random01(((cx % period) + period) % period, ((cy % period) + period) % period, seed);
+            return random01(((cx % period) + period) % period, ((cy % period) + period) % period,
+                            seed);
         };
         const float a = r(ix, iy), b = r(ix + 1, iy), c = r(ix, iy + 1), d = r(ix + 1, iy + 1);
         return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
     }
     float at(int x, int y) const { return heights_[index(x & (map_size - 1), y & (map_size - 1))]; }
-    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * map_size + static_cast<std::size_t>(x); }
+    static std::size_t index(int x, int y) {
+        return static_cast<std::size_t>(y) * map_size + static_cast<std::size_t>(x);
+    }
 
     std::vector<float> heights_;
 };
 
 Rgb sky_colour(int x, int y) {
-    constexpr Rgb stops[] = {hex(0x1A2A6C), hex(0x4A5AA0), hex(0xC27A9A), hex(0xFFB070), hex(0xFFE0A0)};
+    constexpr Rgb stops[] = {hex(0x1A2A6C), hex(0x4A5AA0), hex(0xC27A9A), hex(0xFFB070),
+                             hex(0xFFE0A0)};
     Rgb c = gradient(stops, std::pow(clamp01(static_cast<float>(y) / (horizon + 40)), 1.4f));
     const float dx = static_cast<float>(x) - sun_x, dy = static_cast<float>(y) - sun_y;
     const float d = std::sqrt(dx * dx + dy * dy);
@@ -84,11 +94,15 @@ Rgb sky_colour(int x, int y) {
 
 Rgb ground_colour(float h, float slope, float lit) {
     Rgb c;
-    if (h < water_level + 0.015f) c = hex(0xC8B080);                                  // sand
-    else if (h < 0.45f) c = mix(hex(0x3A7A2A), hex(0x5A8A30), (h - water_level) / 0.15f); // meadow
-    else if (h < 0.62f) c = mix(hex(0x4A6A2A), hex(0x7A6A50), (h - 0.45f) / 0.17f);        // scrub
-    else c = mix(hex(0x7A6A5A), hex(0x9A9090), (h - 0.62f) / 0.2f);                         // rock
-    if (h > 0.72f && slope < 0.9f) c = mix(c, hex(0xF4F4FF), smoothstep(0.72f, 0.78f, h));    // snow
+    if (h < water_level + 0.015f)
+        c = hex(0xC8B080); // sand
+    else if (h < 0.45f)
+        c = mix(hex(0x3A7A2A), hex(0x5A8A30), (h - water_level) / 0.15f); // meadow
+    else if (h < 0.62f)
+        c = mix(hex(0x4A6A2A), hex(0x7A6A50), (h - 0.45f) / 0.17f); // scrub
+    else
+        c = mix(hex(0x7A6A5A), hex(0x9A9090), (h - 0.62f) / 0.2f);                         // rock
+    if (h > 0.72f && slope < 0.9f) c = mix(c, hex(0xF4F4FF), smoothstep(0.72f, 0.78f, h)); // snow
     return c * (0.28f + 0.9f * lit) + hex(0xFF9040) * (0.12f * lit);
 }
 
@@ -105,7 +119,8 @@ IndexedImage landscape_picture() {
     const float cam_h = std::max(terrain.height(cam_x, cam_y), water_level) * 300 + 95;
     const Rgb fog = hex(0xE8A888);
     for (int sx = 0; sx < width; ++sx) {
-        const float ray = (static_cast<float>(sx) - width / 2.0f) / (width / 2.0f); // -1 to 1, 90° view
+        const float ray =
+            (static_cast<float>(sx) - width / 2.0f) / (width / 2.0f); // -1 to 1, 90° view
         int lowest = height; // first row already drawn in this column
         float dz = 0.5f;
         for (float z = 2; z < far; z += dz, dz += 0.004f) {
@@ -120,14 +135,17 @@ IndexedImage landscape_picture() {
             if (water) {
                 // Water mirrors the sky above the point it faces, rippled.
                 const float ripple = (value_noise(wx / 3.0f, wy / 1.2f, 5) - 0.5f) * 30;
-                const int mirror_y = std::clamp(static_cast<int>(2 * horizon - screen_y + ripple * 30 / z * 6), 0, static_cast<int>(horizon));
+                const int mirror_y =
+                    std::clamp(static_cast<int>(2 * horizon - screen_y + ripple * 30 / z * 6), 0,
+                               static_cast<int>(horizon));
                 c = canvas.at(sx, mirror_y) * 0.75f + hex(0x102040) * 0.2f;
             } else {
                 const float gx = terrain.height(wx + 1, wy) - terrain.height(wx - 1, wy);
                 const float gy = terrain.height(wx, wy + 1) - terrain.height(wx, wy - 1);
                 const Vec3 n = normalize({-gx * 150, 2.0f, -gy * 150});
                 const float lit = std::max(0.0f, dot(n, {sun_dir.x, sun_dir.y, -sun_dir.z}));
-                c = ground_colour(raw, n.y, lit) * (0.86f + 0.28f * value_noise(wx / 1.7f, wy / 1.7f, 8));
+                c = ground_colour(raw, n.y, lit) *
+                    (0.86f + 0.28f * value_noise(wx / 1.7f, wy / 1.7f, 8));
             }
             c = mix(c, fog, std::pow(clamp01(z / far), 1.3f) * 0.95f);
             for (int y = top; y < lowest; ++y) canvas.at(sx, y) = c;

@@ -13,7 +13,8 @@ constexpr int width = 320;
 constexpr int height = 200;
 constexpr float horizon = 128;
 
-constexpr Rgb bar_colours[] = {hex(0xFF3030), hex(0xFF9A20), hex(0xFFF040), hex(0x40E060), hex(0x30A0FF), hex(0xB050FF)};
+constexpr Rgb bar_colours[] = {hex(0xFF3030), hex(0xFF9A20), hex(0xFFF040),
+                               hex(0x40E060), hex(0x30A0FF), hex(0xB050FF)};
 
 void paint_bars(Canvas& canvas) {
     for (int i = 0; i < 6; ++i) {
@@ -34,7 +35,8 @@ void paint_floor(Canvas& canvas) {
         const float z = 40.0f / row;
         for (int x = 0; x < width; ++x) {
             const float wx = (static_cast<float>(x) + 0.5f - width / 2.0f) * z / 20.0f;
-            const bool dark = (static_cast<int>(std::floor(wx + 100)) + static_cast<int>(std::floor(z * 2))) & 1;
+            const bool dark =
+                (static_cast<int>(std::floor(wx + 100)) + static_cast<int>(std::floor(z * 2))) & 1;
             const Rgb c = dark ? hex(0x102070) : hex(0x60A0FF);
             canvas.at(x, y) = mix(hex(0x000010), c, clamp01(row / 50.0f));
         }
@@ -60,11 +62,15 @@ IndexedImage lowres_picture() {
     style.shadow_dx = 4, style.shadow_dy = 4, style.shadow_alpha = 0.7f;
     style.face = [](const Surface& s, int, int y) {
         return chrome(s, hex(0x4080FF), hex(0xFFFFFF), hex(0xC06020), hex(0x200808)) * 0.6f +
-               lit(s, mix(hex(0xFFE040), hex(0xFF4080), clamp01((static_cast<float>(y) - 36) / 42)), 20) * 0.4f;
+               lit(s, mix(hex(0xFFE040), hex(0xFF4080), clamp01((static_cast<float>(y) - 36) / 42)),
+                   20) *
+                   0.4f;
     };
     paint_letters(canvas, text, style);
-    paint_small_text_centred(canvas, U"320 \u00D7 200 \u00B7 256 SZ\u00CDN", width / 2, 98, 1, hex(0xFFFFFF), 0.9f, hex(0x000008));
-    paint_small_text_centred(canvas, U"R\u00C9GI SZ\u00C9P ID\u0150K", width / 2, 184, 1, hex(0xFFF0A0), 0.9f, hex(0x000008));
+    paint_small_text_centred(canvas, U"320 \u00D7 200 \u00B7 256 SZ\u00CDN", width / 2, 98, 1,
+                             hex(0xFFFFFF), 0.9f, hex(0x000008));
+    paint_small_text_centred(canvas, U"R\u00C9GI SZ\u00C9P ID\u0150K", width / 2, 184, 1,
+                             hex(0xFFF0A0), 0.9f, hex(0x000008));
     return to_indexed(canvas, {256, 0.0f});
 }
 

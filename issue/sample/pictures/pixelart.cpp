@@ -22,15 +22,15 @@ struct Band {
 
 // Sky bands from the top; each meets the next in a two-row checkered seam.
 constexpr std::array sky_bands = {
-    Band{0, hex(0x0E0A2E)},  Band{14, hex(0x1C1448)}, Band{28, hex(0x352060)}, Band{40, hex(0x5A2A70)},
-    Band{50, hex(0x8A3A74)}, Band{58, hex(0xC0506A)}, Band{65, hex(0xE87A5A)}, Band{71, hex(0xF8B060)},
-    Band{76, hex(0xFCD890)},
+    Band{0, hex(0x0E0A2E)},  Band{14, hex(0x1C1448)}, Band{28, hex(0x352060)},
+    Band{40, hex(0x5A2A70)}, Band{50, hex(0x8A3A74)}, Band{58, hex(0xC0506A)},
+    Band{65, hex(0xE87A5A)}, Band{71, hex(0xF8B060)}, Band{76, hex(0xFCD890)},
 };
 
 constexpr std::array<std::array<int, 2>, 22> stars = {{
-    {6, 4},   {19, 9},  {27, 3},  {41, 12}, {52, 6},  {63, 15}, {71, 2},   {84, 9},
-    {97, 4},  {105, 17}, {113, 7}, {139, 5}, {147, 12}, {155, 3}, {12, 21}, {34, 24},
-    {58, 27}, {88, 22}, {101, 30}, {150, 25}, {77, 31}, {3, 33},
+    {6, 4},   {19, 9},   {27, 3},   {41, 12},  {52, 6},   {63, 15}, {71, 2},  {84, 9},
+    {97, 4},  {105, 17}, {113, 7},  {139, 5},  {147, 12}, {155, 3}, {12, 21}, {34, 24},
+    {58, 27}, {88, 22},  {101, 30}, {150, 25}, {77, 31},  {3, 33},
 }};
 
 struct Rect {
@@ -45,22 +45,28 @@ constexpr Rgb window_lit = hex(0xFFD860);
 constexpr Rgb lamp = hex(0xFFF4C0);
 
 // The Castle Hill on the left bank and the palace upon it.
-constexpr std::array<int, 9> hill_profile = {48, 46, 45, 46, 49, 54, 60, 68, 76}; // every 8 columns from 0
+constexpr std::array<int, 9> hill_profile = {48, 46, 45, 46, 49,
+                                             54, 60, 68, 76}; // every 8 columns from 0
 constexpr Rgb dome_green = hex(0x3E6464);
 constexpr std::array castle = {
-    Rect{18, 41, 50, 50, stone},      Rect{28, 38, 40, 41, stone},      Rect{29, 35, 39, 38, dome_green},
-    Rect{30, 33, 38, 35, dome_green}, Rect{32, 31, 36, 33, dome_green}, Rect{33, 29, 35, 31, stone_lit},
-    Rect{34, 26, 34, 29, stone_lit},  Rect{14, 44, 18, 50, stone},      Rect{50, 43, 54, 50, stone},
-    Rect{18, 39, 21, 41, stone},      Rect{47, 39, 50, 41, stone},
+    Rect{18, 41, 50, 50, stone},      Rect{28, 38, 40, 41, stone},
+    Rect{29, 35, 39, 38, dome_green}, Rect{30, 33, 38, 35, dome_green},
+    Rect{32, 31, 36, 33, dome_green}, Rect{33, 29, 35, 31, stone_lit},
+    Rect{34, 26, 34, 29, stone_lit},  Rect{14, 44, 18, 50, stone},
+    Rect{50, 43, 54, 50, stone},      Rect{18, 39, 21, 41, stone},
+    Rect{47, 39, 50, 41, stone},
 };
 
 // The Parliament on the right bank: a long hall, a dome, and a row of pinnacles.
 constexpr std::array parliament = {
-    Rect{98, 64, 157, 78, stone},     Rect{104, 60, 151, 64, stone},   Rect{120, 48, 136, 60, stone},
-    Rect{123, 43, 133, 48, stone_lit}, Rect{126, 39, 130, 43, stone_lit}, Rect{127, 33, 129, 39, stone_lit},
-    Rect{128, 29, 128, 33, stone_lit}, Rect{100, 56, 103, 64, stone},  Rect{152, 56, 155, 64, stone},
+    Rect{98, 64, 157, 78, stone},      Rect{104, 60, 151, 64, stone},
+    Rect{120, 48, 136, 60, stone},     Rect{123, 43, 133, 48, stone_lit},
+    Rect{126, 39, 130, 43, stone_lit}, Rect{127, 33, 129, 39, stone_lit},
+    Rect{128, 29, 128, 33, stone_lit}, Rect{100, 56, 103, 64, stone},
+    Rect{152, 56, 155, 64, stone},
 };
-constexpr std::array<int, 12> pinnacles = {106, 110, 114, 118, 138, 142, 146, 150, 101, 154, 121, 135};
+constexpr std::array<int, 12> pinnacles = {106, 110, 114, 118, 138, 142,
+                                           146, 150, 101, 154, 121, 135};
 
 // The Chain Bridge: two towers with arches, the deck, and the lamps along the chains.
 constexpr int deck_y = 74;
@@ -71,7 +77,8 @@ Rgb sky_at(int x, int y) {
     std::size_t i = 0;
     while (i + 1 < sky_bands.size() && sky_bands[i + 1].top <= y) ++i;
     // The checkered seam: the two rows above a band boundary alternate with the colour below.
-    if (i + 1 < sky_bands.size() && sky_bands[i + 1].top - y <= 2 && ((x + y) & 1) == (sky_bands[i + 1].top - y == 1 ? 0 : ((x >> 1) & 1)))
+    if (i + 1 < sky_bands.size() && sky_bands[i + 1].top - y <= 2 &&
+        ((x + y) & 1) == (sky_bands[i + 1].top - y == 1 ? 0 : ((x >> 1) & 1)))
         return sky_bands[i + 1].colour;
     return sky_bands[i].colour;
 }
@@ -80,10 +87,12 @@ class Grid {
   public:
     Grid() : pixels_(grid_w * grid_h) {}
     void set(int x, int y, Rgb c) {
-        if (x >= 0 && y >= 0 && x < grid_w && y < grid_h) pixels_[static_cast<std::size_t>(y * grid_w + x)] = c;
+        if (x >= 0 && y >= 0 && x < grid_w && y < grid_h)
+            pixels_[static_cast<std::size_t>(y * grid_w + x)] = c;
     }
     Rgb get(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(std::clamp(y, 0, grid_h - 1) * grid_w + std::clamp(x, 0, grid_w - 1))];
+        return pixels_[static_cast<std::size_t>(std::clamp(y, 0, grid_h - 1) * grid_w +
+                                                std::clamp(x, 0, grid_w - 1))];
     }
     void rect(const Rect& r) {
         for (int y = r.y0; y <= r.y1; ++y)
@@ -97,7 +106,8 @@ class Grid {
 void draw_sky(Grid& g) {
     for (int y = 0; y < waterline; ++y)
         for (int x = 0; x < grid_w; ++x) g.set(x, y, sky_at(x, y));
-    for (const auto& s : stars) g.set(s[0], s[1], (s[0] * 7 + s[1]) % 3 == 0 ? lamp : hex(0xB8B0E0));
+    for (const auto& s : stars)
+        g.set(s[0], s[1], (s[0] * 7 + s[1]) % 3 == 0 ? lamp : hex(0xB8B0E0));
     // A crescent moon: a disc with a darker disc bitten out of it.
     for (int y = 6; y <= 20; ++y)
         for (int x = 130; x <= 146; ++x) {
@@ -173,7 +183,8 @@ void draw_water(Grid& g) {
             const Rgb above = g.get(x + shift, source);
             const bool light = above.r + above.g > 1.5f;
             const float strength = std::max(0.0f, 0.5f - 0.012f * static_cast<float>(depth));
-            Rgb c = light && (x + y) % 2 == 0 && depth < 26 ? above * 0.85f : mix(hex(0x101838), above, strength);
+            Rgb c = light && (x + y) % 2 == 0 && depth < 26 ? above * 0.85f
+                                                            : mix(hex(0x101838), above, strength);
             if (depth % 5 == 2 && (x * 13 + y * 7) % 23 == 0) c = hex(0x4A5A90); // glints
             g.set(x, y, c);
         }

@@ -64,7 +64,8 @@ std::optional<Hit> trace(Vec3 origin, Vec3 dir) {
         const float t = -origin.y / dir.y;
         if (t > 1e-3f && (!best || t < best->t)) {
             const Vec3 p = origin + dir * t;
-            const bool dark = (static_cast<int>(std::floor(p.x)) + static_cast<int>(std::floor(p.z))) & 1;
+            const bool dark =
+                (static_cast<int>(std::floor(p.x)) + static_cast<int>(std::floor(p.z))) & 1;
             // The checks fade to an even tone far away instead of flickering.
             const float far = clamp01((t - 12) / 30);
             const Rgb check = mix(dark ? hex(0x1A1C28) : hex(0xE4E0D6), hex(0x7C7A80), far);
@@ -74,7 +75,9 @@ std::optional<Hit> trace(Vec3 origin, Vec3 dir) {
     return best;
 }
 
-bool in_shadow(Vec3 p) { return trace(p, light_dir).has_value(); }
+bool in_shadow(Vec3 p) {
+    return trace(p, light_dir).has_value();
+}
 
 Rgb shade(Vec3 origin, Vec3 dir, int depth) {
     const std::optional<Hit> hit = trace(origin, dir);
@@ -93,7 +96,9 @@ Rgb shade(Vec3 origin, Vec3 dir, int depth) {
     if (depth < max_depth && hit->reflectivity > 0) {
         const Vec3 r = normalize(reflect(dir, n));
         // Fresnel: glancing views mirror more.
-        const float fresnel = hit->reflectivity + (1 - hit->reflectivity) * std::pow(1 - std::abs(dot(dir, n)), 5.0f) * 0.6f;
+        const float fresnel = hit->reflectivity + (1 - hit->reflectivity) *
+                                                      std::pow(1 - std::abs(dot(dir, n)), 5.0f) *
+                                                      0.6f;
         c = mix(c, shade(hit->point + n * 1e-3f, r, depth + 1), clamp01(fresnel));
     }
     const float fog = clamp01((hit->t - 18) / 40);
@@ -115,8 +120,11 @@ IndexedImage spheres_picture() {
             Rgb sum{};
             for (int sy = 0; sy < samples; ++sy)
                 for (int sx = 0; sx < samples; ++sx) {
-                    const float u = (static_cast<float>(x) + (sx + 0.5f) / samples - width / 2.0f) / (height / 2.0f);
-                    const float v = (static_cast<float>(y) + (sy + 0.5f) / samples - height / 2.0f) / (height / 2.0f);
+                    const float u = (static_cast<float>(x) + (sx + 0.5f) / samples - width / 2.0f) /
+                                    (height / 2.0f);
+                    const float v =
+                        (static_cast<float>(y) + (sy + 0.5f) / samples - height / 2.0f) /
+                        (height / 2.0f);
                     const Vec3 dir = normalize(forward * focal + right * u - up * v);
                     sum = sum + clamp01(shade(eye, dir, 0));
                 }

@@ -53,10 +53,10 @@ float hill_top(int x) {
 
 Rgb floor_colour(int x, int y) {
     const float row = static_cast<float>(y) + 0.5f - horizon;
-    const float depth = 60.0f / row;                                   // world units to the row
+    const float depth = 60.0f / row; // world units to the row
     const float wx = (static_cast<float>(x) + 0.5f - 320) * depth / 60.0f * 6; // world x
-    const float wz = depth * 6 + 0.3f;                                 // world z
-    const float pixel = depth / 60.0f * 6;                             // world size of a pixel
+    const float wz = depth * 6 + 0.3f;                                         // world z
+    const float pixel = depth / 60.0f * 6; // world size of a pixel
     const auto line = [pixel](float v, float scale) {
         const float f = v / scale - std::floor(v / scale + 0.5f);
         const float dist = std::abs(f) * scale / pixel; // in pixels
@@ -79,7 +79,8 @@ IndexedImage title_picture() {
     Canvas canvas(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            canvas.at(x, y) = static_cast<float>(y) < horizon ? sky_colour(x, y) : floor_colour(x, y);
+            canvas.at(x, y) =
+                static_cast<float>(y) < horizon ? sky_colour(x, y) : floor_colour(x, y);
     for (int x = 0; x < width; ++x) {
         const float top = hill_top(x);
         for (int y = static_cast<int>(top); y < static_cast<int>(horizon); ++y) {
@@ -92,12 +93,14 @@ IndexedImage title_picture() {
 
     const float name_unit = 9;
     const std::u32string_view name = U"ZYNOQUARTEL";
-    const StrokeText name_text(name, (width - StrokeText::width_of(name, name_unit)) / 2, 44, name_unit);
+    const StrokeText name_text(name, (width - StrokeText::width_of(name, name_unit)) / 2, 44,
+                               name_unit);
     LetterStyle chrome_style;
     chrome_style.radius = 6.5f;
     chrome_style.outline = 2.0f;
     chrome_style.outline_colour = hex(0x10041C);
-    chrome_style.shadow_dx = 6, chrome_style.shadow_dy = 7, chrome_style.shadow_alpha = 0.65f, chrome_style.shadow_blur = 4;
+    chrome_style.shadow_dx = 6, chrome_style.shadow_dy = 7, chrome_style.shadow_alpha = 0.65f,
+    chrome_style.shadow_blur = 4;
     chrome_style.glow_radius = 10, chrome_style.glow_colour = hex(0x301040);
     chrome_style.face = [](const Surface& s, int, int) {
         return chrome(s, hex(0x2A5AE0), hex(0xF4F8FF), hex(0xC8642A), hex(0x200818));
@@ -106,7 +109,8 @@ IndexedImage title_picture() {
 
     const float number_unit = 17;
     const std::u32string_view number = U"#49";
-    const StrokeText number_text(number, (width - StrokeText::width_of(number, number_unit)) / 2, 150, number_unit);
+    const StrokeText number_text(number, (width - StrokeText::width_of(number, number_unit)) / 2,
+                                 150, number_unit);
     LetterStyle gold_style = chrome_style;
     gold_style.radius = 11;
     gold_style.profile = Profile::bevel;
@@ -115,13 +119,17 @@ IndexedImage title_picture() {
     gold_style.shadow_dx = 8, gold_style.shadow_dy = 9;
     gold_style.glow_radius = 14, gold_style.glow_colour = hex(0x401030);
     gold_style.face = [](const Surface& s, int, int y) {
-        const Rgb base = mix(hex(0xFFE680), hex(0xFF7A3A), clamp01((static_cast<float>(y) - 150) / 110));
-        return chrome(s, base * 1.1f, hex(0xFFFFF0), base * 0.6f, hex(0x3A0A10)) * 0.5f + lit(s, base, 30) * 0.5f;
+        const Rgb base =
+            mix(hex(0xFFE680), hex(0xFF7A3A), clamp01((static_cast<float>(y) - 150) / 110));
+        return chrome(s, base * 1.1f, hex(0xFFFFF0), base * 0.6f, hex(0x3A0A10)) * 0.5f +
+               lit(s, base, 30) * 0.5f;
     };
     paint_letters(canvas, number_text, gold_style);
 
-    paint_small_text_centred(canvas, U"MAGYAR LEMEZMAGAZIN \u00B7 1997", width / 2, 400, 2, hex(0xFFE8F8), 0.85f, hex(0x10021C));
-    paint_small_text_centred(canvas, U"KATTINTS A FOLYTAT\u00C1SHOZ", width / 2, 440, 1, hex(0x9AF0FF), 0.85f, hex(0x10021C));
+    paint_small_text_centred(canvas, U"MAGYAR LEMEZMAGAZIN \u00B7 1997", width / 2, 400, 2,
+                             hex(0xFFE8F8), 0.85f, hex(0x10021C));
+    paint_small_text_centred(canvas, U"KATTINTS A FOLYTAT\u00C1SHOZ", width / 2, 440, 1,
+                             hex(0x9AF0FF), 0.85f, hex(0x10021C));
     return to_indexed(canvas, {256, 0.6f});
 }
 

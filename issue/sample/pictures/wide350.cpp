@@ -76,7 +76,8 @@ Rgb moon(int x, int y, float& cover) {
     const float hollow = smoothstep(0.5f, 0.75f, crater);
     const float lift = 1 - (moon_r - d) / 60.0f; // brighter at the far edge
     Rgb c = mix(hex(0x3A3A44), hex(0x9A98A0), ground) * (0.55f + 0.45f * clamp01(lift));
-    return c * (1 - 0.3f * hollow) + hex(0xFFE0C0) * (0.35f * std::exp(-std::max(0.0f, moon_r - d) / 3.0f));
+    return c * (1 - 0.3f * hollow) +
+           hex(0xFFE0C0) * (0.35f * std::exp(-std::max(0.0f, moon_r - d) / 3.0f));
 }
 
 } // namespace
@@ -88,7 +89,8 @@ IndexedImage wide350_picture() {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             Rgb c = space(x, y);
             // Atmosphere glow around the planet.
-            const float pd = std::sqrt((px - planet_x) * (px - planet_x) + (py - planet_y) * (py - planet_y));
+            const float pd =
+                std::sqrt((px - planet_x) * (px - planet_x) + (py - planet_y) * (py - planet_y));
             c = c + hex(0xFF8040) * (0.35f * std::exp(-std::max(0.0f, pd - planet_r) / 14.0f));
             const RingPoint ring = ring_point(px, py);
             const Rgb ring_colour = mix(hex(0x4A5468), hex(0xE4E8F4), ring_density(ring.radius));
@@ -104,7 +106,8 @@ IndexedImage wide350_picture() {
             const Rgb m = moon(x, y, ground);
             canvas.at(x, y) = mix(c, m, ground);
         }
-    paint_small_text(canvas, U"A GY\u0170R\u0170S \u00D3RI\u00C1S", 24, 24, 2, hex(0xE8D8FF), 0.8f, hex(0x000008));
+    paint_small_text(canvas, U"A GY\u0170R\u0170S \u00D3RI\u00C1S", 24, 24, 2, hex(0xE8D8FF), 0.8f,
+                     hex(0x000008));
     paint_small_text(canvas, U"640 \u00D7 350", 24, 50, 1, hex(0x9AA8D8), 0.8f, hex(0x000008));
     return to_indexed(canvas, {256, 0.6f});
 }
