@@ -27,8 +27,13 @@ int scale_down(int offset, int extent, int cells) {
     return static_cast<int>(std::clamp<long long>(cell, 0, cells - 1));
 }
 
+// The middle of the output pixels whose left (top) edges fall within the cell; the cell's first
+// pixel when it is narrower than one.
 int scale_up(int cell, int extent, int cells) {
-    return static_cast<int>((static_cast<long long>(2 * cell + 1) * extent) / (2LL * cells));
+    const auto ceil_div = [](long long a, long long b) { return (a + b - 1) / b; };
+    const long long first = ceil_div(static_cast<long long>(cell) * extent, cells);
+    const long long last = ceil_div(static_cast<long long>(cell + 1) * extent, cells) - 1;
+    return static_cast<int>(last >= first ? (first + last) / 2 : first);
 }
 } // namespace
 
