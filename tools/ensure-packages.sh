@@ -2,7 +2,7 @@
 zq49_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libsdl2-dev libopenmpt-dev openmpt123 libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libpng-dev console-setup-linux
+    nlohmann-json3-dev libpng-dev zlib1g-dev console-setup-linux
     xvfb xdotool imagemagick
 )
 
