@@ -126,37 +126,43 @@ void ScriptedHost::see(Nanos now) {
     if (script_done() && pending_.empty()) throw ScriptEnded{now};
 }
 
+// The program has read its input since the last delivery only at a later time: each read
+// costs time, and the idle report that follows a delivery in the same call is about the read
+// before it.
+bool ScriptedHost::read_since_delivery(Nanos now) const {
+    return now > last_delivery_at_;
+}
+
+void ScriptedHost::release_click(Nanos now) {
+    click_ = ClickState::None;
+    finish_step(now);
+    queue_button(script_.steps[next_step_ - 1].button, false);
+    run_steps(now);
+}
+
+bool ScriptedHost::idle_step_waiting() const {
+    return !script_done() && script_.steps[next_step_].kind == ScriptStep::Kind::Idle &&
+           pending_.empty();
+}
+
 bool ScriptedHost::poll_input(Nanos now, InputEvent& event) {
     see(now);
     // The program read the mouse after the click's press reached it: release the button.
-    if (click_ == ClickState::AwaitingRead && now > click_delivered_at_) {
-        click_ = ClickState::None;
-        finish_step(now);
-        queue_button(script_.steps[next_step_ - 1].button, false);
-        run_steps(now);
-    }
+    if (click_ == ClickState::AwaitingRead && read_since_delivery(now)) release_click(now);
     if (pending_.empty() || pending_.front().at > now) return false;
     const Pending next = pending_.front();
     pending_.pop_front();
-    if (next.click_press) {
-        click_ = ClickState::AwaitingRead;
-        click_delivered_at_ = now;
-    }
+    last_delivery_at_ = now;
+    if (next.click_press) click_ = ClickState::AwaitingRead;
     event = next.event;
     return true;
 }
 
 void ScriptedHost::input_idle(Nanos now) {
     see(now);
-    if (click_ == ClickState::AwaitingRead) {
-        click_ = ClickState::None;
-        finish_step(now);
-        queue_button(script_.steps[next_step_ - 1].button, false);
-        run_steps(now);
-        return;
-    }
-    if (!script_done() && script_.steps[next_step_].kind == ScriptStep::Kind::Idle &&
-        pending_.empty()) {
+    if (!read_since_delivery(now)) return;
+    if (click_ == ClickState::AwaitingRead) return release_click(now);
+    if (idle_step_waiting()) {
         finish_step(now);
         see(now);
     }
@@ -182,12 +188,11 @@ Nanos ScriptedHost::wait(Nanos now, Nanos deadline) {
         // Nothing at all will happen by itself: the program waits for input, which counts as
         // the idle or the read that the running step waits for; with neither, the run is over.
         if (click_ == ClickState::AwaitingRead) {
-            input_idle(now);
+            release_click(now);
             continue;
         }
-        if (!script_done() && script_.steps[next_step_].kind == ScriptStep::Kind::Idle &&
-            pending_.empty()) {
-            input_idle(now);
+        if (idle_step_waiting()) {
+            finish_step(now);
             continue;
         }
         throw ScriptEnded{now};

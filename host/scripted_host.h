@@ -3,9 +3,10 @@
 // shows, prints and plays captured for comparison.
 //
 // Steps run in order on a script clock. Input steps take effect at the script clock's time;
-// `wait MS` moves it on; `idle` and `click` hold it until the program has looked for input.
-// The program's time drives the script: due steps run in whichever host call first sees a time
-// at or past them, so a busy program that overruns a wait simply finds the next steps due.
+// `wait MS` moves it on; `idle` and `click` hold it until the program has looked for input (at a
+// later time than the last input it was handed, so that it has seen that input). The program's time
+// drives the script: due steps run in whichever host call first sees a time at or past them, so a
+// busy program that overruns a wait simply finds the next steps due.
 #include "host/audio_capture.h"
 #include "host/host.h"
 #include "host/script.h"
@@ -75,6 +76,9 @@ class ScriptedHost final : public Host {
     void queue_key(KeyStroke key, bool down);
     void queue_button(MouseButton button, bool down, bool click_press = false);
     void take_shot(const std::string& name, Nanos at);
+    bool read_since_delivery(Nanos now) const;
+    void release_click(Nanos now);
+    bool idle_step_waiting() const;
     bool script_done() const { return next_step_ >= script_.steps.size(); }
     Nanos next_own_time(Nanos now) const;
 
@@ -85,7 +89,7 @@ class ScriptedHost final : public Host {
     Nanos script_time_ = 0; // the script clock
     Nanos wait_until_ = 0;  // the running wait step's end
     ClickState click_ = ClickState::None;
-    Nanos click_delivered_at_ = 0;
+    Nanos last_delivery_at_ = -1; // when poll_input last handed out an event
     std::deque<Pending> pending_;
     HalfPixels pointer_{640, 480};
 

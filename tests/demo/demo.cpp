@@ -29,7 +29,7 @@ constexpr Palette demo_palette() {
 constexpr Palette palette = demo_palette();
 
 class Demo {
-public:
+  public:
     explicit Demo(Services pc) : pc_(pc) {}
 
     void set_mode() {
@@ -53,7 +53,8 @@ public:
     // a frame of single pixels around it, and a line of BIOS text.
     void draw() {
         for (int y = 100; y <= 104; ++y)
-            for (int x = 0; x < width; ++x) put_pixel(x, y, static_cast<std::uint8_t>(1 + x * 253 / 639));
+            for (int x = 0; x < width; ++x)
+                put_pixel(x, y, static_cast<std::uint8_t>(1 + x * 253 / 639));
         for (int x = 0; x < width; x += 8) {
             put_pixel(x, 96, text_colour);
             put_pixel(x, 108, text_colour);
@@ -72,26 +73,29 @@ public:
         pc_.mouse.set_horizontal_range(0, 2 * width - 1);
         pc_.mouse.set_vertical_range(0, 959);
         pc_.mouse.set_position(width, 480);
-        while (!(pc_.mouse.state().buttons & 1)) {}
-        while (pc_.mouse.state().buttons & 1) {}
+        while (!(pc_.mouse.state().buttons & 1)) {
+        }
+        while (pc_.mouse.state().buttons & 1) {
+        }
     }
 
-    void end() {
+    [[noreturn]] void end() {
         pc_.bios.set_mode(0x03);
         pc_.dos.terminate(0);
     }
 
-private:
+  private:
     void say(std::string_view dollar_text) {
-        pc_.dos.write_string({reinterpret_cast<const std::uint8_t*>(dollar_text.data()),
-                              dollar_text.size()});
+        pc_.dos.write_string(
+            {reinterpret_cast<const std::uint8_t*>(dollar_text.data()), dollar_text.size()});
     }
 
     void put_pixel(int x, int y, std::uint8_t colour) {
         const std::uint32_t address = static_cast<std::uint32_t>(y) * width + x;
         const int bank = static_cast<int>(address >> 16);
         if (bank != bank_) {
-            pc_.bios.vesa_window_control(0, 0, static_cast<std::uint16_t>((address & ~0xFFFFu) / granularity_));
+            pc_.bios.vesa_window_control(
+                0, 0, static_cast<std::uint16_t>((address & ~0xFFFFu) / granularity_));
             bank_ = bank;
         }
         pc_.vga.write_window(static_cast<std::uint16_t>(address & 0xFFFF), colour);

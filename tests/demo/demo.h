@@ -20,9 +20,9 @@ struct Services {
 
 // Emulated times of the demo's milestones, for tests to compare between runs.
 struct Timings {
-    Nanos drawn = 0;        // the picture is in display memory, the DAC still black
-    Nanos faded_in = 0;     // the DAC shows the palette
-    Nanos clicked = 0;      // the left button went up again
+    Nanos drawn = 0;    // the picture is in display memory, the DAC still black
+    Nanos faded_in = 0; // the DAC shows the palette
+    Nanos clicked = 0;  // the left button went up again
     Nanos faded_out = 0;
 };
 

@@ -119,32 +119,42 @@ TEST(ScriptedHost, IdleWaitsUntilTheProgramLooksForInput) {
 }
 
 TEST(ScriptedHost, AClickReleasesOnlyAfterTheProgramReadTheMouse) {
-    Rig rig("click 10 20\nidle");
-    // The program reads the mouse only every 40 ms, and records what it read and how many events
-    // had arrived by then.
-    std::vector<std::pair<std::size_t, int>> reads;
-    try {
-        for (;;) {
-            rig.machine.work(40 * milliseconds);
-            rig.machine.pump_input();
-            rig.machine.poll(PollKind::Mouse, rig.input.changes, 10 * microseconds);
-            reads.push_back({rig.input.seen.size(), rig.input.buttons});
-            rig.machine.input_idle();
+    // Two programs: one that reads the mouse every 40 ms, and one that reads it as the driver
+    // does (the state first, then the poll, which may wait and take in input, then the idle
+    // report about the state it read before).
+    for (const bool driver_order : {false, true}) {
+        Rig rig("wait 30\nclick 10 20\nidle");
+        // What each read returned, and how many events had arrived by then.
+        std::vector<std::pair<std::size_t, int>> reads;
+        try {
+            std::uint64_t last = ~0ull;
+            for (;;) {
+                if (!driver_order) {
+                    rig.machine.work(40 * milliseconds);
+                    rig.machine.pump_input();
+                }
+                reads.push_back({rig.input.seen.size(), rig.input.buttons});
+                const std::uint64_t seen = rig.input.changes;
+                rig.machine.poll(PollKind::Mouse, seen, 25 * microseconds);
+                if (!driver_order || seen == last) rig.machine.input_idle();
+                last = seen;
+            }
+        } catch (const ScriptEnded&) {
         }
-    } catch (const ScriptEnded&) {
+        ASSERT_EQ(rig.input.seen.size(), 3u) << driver_order;
+        const auto& move = rig.input.seen[0].event;
+        EXPECT_EQ(move.kind, InputEvent::Kind::PointerMove);
+        EXPECT_EQ(move.x2, 20);
+        EXPECT_EQ(move.y2, 40);
+        EXPECT_TRUE(rig.input.seen[1].event.down);
+        EXPECT_FALSE(rig.input.seen[2].event.down);
+        EXPECT_GT(rig.input.seen[2].at, rig.input.seen[1].at);
+        // Between press and release the program read the button as down.
+        const bool read_down = std::any_of(reads.begin(), reads.end(), [](const auto& r) {
+            return r.first == 2 && r.second == 1;
+        });
+        EXPECT_TRUE(read_down) << driver_order;
     }
-    ASSERT_EQ(rig.input.seen.size(), 3u);
-    const auto& move = rig.input.seen[0].event;
-    EXPECT_EQ(move.kind, InputEvent::Kind::PointerMove);
-    EXPECT_EQ(move.x2, 20);
-    EXPECT_EQ(move.y2, 40);
-    EXPECT_TRUE(rig.input.seen[1].event.down);
-    EXPECT_FALSE(rig.input.seen[2].event.down);
-    EXPECT_GT(rig.input.seen[2].at, rig.input.seen[1].at);
-    // Between press and release the program read the button as down.
-    const bool read_down = std::any_of(reads.begin(), reads.end(),
-                                       [](const auto& r) { return r.first == 2 && r.second == 1; });
-    EXPECT_TRUE(read_down);
 }
 
 TEST(ScriptedHost, ARunThatWaitsForNothingEnds) {
