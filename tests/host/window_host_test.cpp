@@ -133,6 +133,25 @@ TEST(WindowHost, TheHostsOwnKeysStayWithTheHost) {
     EXPECT_TRUE(drain(host, 30 * milliseconds).empty());
 }
 
+TEST(WindowHost, CtrlF5SavesThePictureInNumberedFiles) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "zq-capture-folder";
+    std::filesystem::remove_all(folder);
+    WindowHost host({.capture_folder = folder});
+    host.present(picture(), 0);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F5;
+    key.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&key);
+    SDL_PushEvent(&key);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host.wait(0, 20 * milliseconds), 20 * milliseconds);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(drain(host, 20 * milliseconds).empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "zq49-0001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "zq49-0002.png"));
+}
+
 TEST(WindowHost, ClosingTheWindowAsksTheProgramToEnd) {
     WindowHost host;
     SDL_Event quit{};
