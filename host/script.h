@@ -20,7 +20,7 @@
 #include "host/geometry.h"
 #include "host/host.h"
 #include "host/key_table.h"
-#include "platform/machine_config.h"
+#include "host/machine_config.h"
 
 #include <filesystem>
 #include <stdexcept>
