@@ -20,11 +20,11 @@ inline constexpr Nanos seconds = 1'000'000'000;
 
 // What the display shows: one palette index per pixel and the colours behind the indexes.
 struct Frame {
-    int width = 0;  // 720 (text mode), 640 or 320
-    int height = 0; // 400, 480 or 200
-    std::vector<std::uint8_t> pixels; // width × height indexes, row after row
+    int width = 0;                           // 720 (text mode), 640 or 320
+    int height = 0;                          // 400, 480 or 200
+    std::vector<std::uint8_t> pixels;        // width × height indexes, row after row
     std::array<std::uint8_t, 768> colours{}; // 8-bit red, green, blue of each index
-    bool blank = false; // refresh off: the monitor shows black
+    bool blank = false;                      // refresh off: the monitor shows black
     int video_mode = 3;
 };
 
@@ -33,9 +33,9 @@ enum class MouseButton : std::uint8_t { Left = 0, Right = 1, Middle = 2 };
 struct InputEvent {
     enum class Kind : std::uint8_t { Key, PointerMove, Button, Close };
     Kind kind = Kind::Key;
-    bool down = false;         // Key, Button
-    std::uint8_t scan = 0;     // Key: set-1 make code
-    std::uint8_t ascii = 0;    // Key: the character the BIOS reports on the press, 0 for none
+    bool down = false;      // Key, Button
+    std::uint8_t scan = 0;  // Key: set-1 make code
+    std::uint8_t ascii = 0; // Key: the character the BIOS reports on the press, 0 for none
     MouseButton button = MouseButton::Left;
     // PointerMove: the position on the 640×480 logical screen, in half pixels (0..1279, 0..959),
     // so that the mouse driver can report the full resolution of its coordinates.
@@ -47,7 +47,7 @@ struct InputEvent {
 inline constexpr int audio_rate = 48'000;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // The next input event due at or before `now`, if any.

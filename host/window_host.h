@@ -1,0 +1,48 @@
+#pragma once
+// The host for people: one resizable window with a 4:3 screen, the keyboard and mouse, and the
+// sound card. Emulated time follows the real clock; the program sleeps while it waits.
+//
+// Alt+Enter toggles full screen; Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
+// Closing the window asks the program to end at its next look for input.
+//
+// This header is free of SDL, so program code can construct the host without SDL's headers.
+#include "host/host.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zq::host {
+
+struct WindowOptions {
+    std::string title = "ZYNOQUARTEL #49";
+    // Where Ctrl+F5 saves pictures (made when the first is saved).
+    std::filesystem::path capture_folder = "capture";
+    // For tests without a user: a left click at the centre of the screen at this emulated time.
+    Nanos auto_click_at = never;
+};
+
+class WindowHost final : public Host {
+  public:
+    // Opens the window; throws std::runtime_error when there is no display to open it on.
+    // Sound starts with the first audio and goes silent, with one warning, without a device.
+    explicit WindowHost(WindowOptions options = {});
+    ~WindowHost() override;
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    bool poll_input(Nanos now, InputEvent& event) override;
+    Nanos wait(Nanos now, Nanos deadline) override;
+    void pace(Nanos now) override;
+    void input_idle(Nanos now) override;
+    void present(const Frame& frame, Nanos now) override;
+    void console(std::string_view utf8) override;
+    void audio(std::span<const std::int16_t> stereo, Nanos now) override;
+    void pointer_moved(int x2, int y2) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zq::host

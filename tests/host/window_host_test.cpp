@@ -1,0 +1,153 @@
+// The window host on SDL's offscreen video and dummy audio drivers (set by the test's
+// environment): input translation, the test click, waits and pacing against the real clock.
+#include "host/geometry.h"
+#include "host/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zq::host {
+namespace {
+
+SDL_Window* the_window() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+std::vector<InputEvent> drain(WindowHost& host, Nanos now) {
+    std::vector<InputEvent> events;
+    InputEvent event;
+    while (host.poll_input(now, event)) events.push_back(event);
+    return events;
+}
+
+Frame picture() {
+    Frame frame;
+    frame.width = 320;
+    frame.height = 200;
+    frame.video_mode = 0x13;
+    frame.pixels.assign(320 * 200, 1);
+    frame.colours[3] = 0xFF;
+    return frame;
+}
+
+TEST(WindowHost, OpensTitledAndShowsFrames) {
+    WindowHost host;
+    SDL_Window* window = the_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "ZYNOQUARTEL #49");
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+    host.present(picture(), 0);
+    Frame text;
+    text.width = 720;
+    text.height = 400;
+    text.pixels.assign(720 * 400, 7);
+    host.present(text, 0);
+    EXPECT_EQ(host.wait(0, 20 * milliseconds), 20 * milliseconds);
+}
+
+TEST(WindowHost, TranslatesKeysAndThePointer) {
+    WindowHost host;
+    SDL_Window* window = the_window();
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(window);
+    key.key.keysym.scancode = SDL_SCANCODE_I;
+    key.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = key.key.windowID;
+    motion.motion.x = w / 4;
+    motion.motion.y = h / 2;
+    SDL_PushEvent(&motion);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.windowID = key.key.windowID;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = w / 4;
+    button.button.y = h / 2;
+    SDL_PushEvent(&button);
+
+    const Nanos at = host.wait(0, never);
+    EXPECT_GE(at, 0);
+    const auto events = drain(host, at);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Key);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[0].scan, 0x17);
+    EXPECT_EQ(events[0].ascii, 'I');
+    EXPECT_FALSE(events[1].down);
+    EXPECT_EQ(events[1].ascii, 0);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::PointerMove);
+    const HalfPixels expected = to_half_pixels(screen_area(w, h), {w / 4, h / 2});
+    EXPECT_EQ(events[2].x2, expected.x2);
+    EXPECT_EQ(events[2].y2, expected.y2);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::Button);
+    EXPECT_EQ(events[3].button, MouseButton::Right);
+    EXPECT_TRUE(events[3].down);
+}
+
+TEST(WindowHost, TheHostsOwnKeysStayWithTheHost) {
+    WindowHost host;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    key.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    EXPECT_EQ(host.wait(0, 30 * milliseconds), 30 * milliseconds);
+    EXPECT_TRUE(drain(host, 30 * milliseconds).empty());
+}
+
+TEST(WindowHost, ClosingTheWindowAsksTheProgramToEnd) {
+    WindowHost host;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    const Nanos at = host.wait(5 * milliseconds, never);
+    const auto events = drain(host, at);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Close);
+}
+
+TEST(WindowHost, TheTestClickComesAtItsTime) {
+    WindowHost host({.auto_click_at = 50 * milliseconds});
+    EXPECT_TRUE(drain(host, 0).empty());
+    EXPECT_EQ(host.wait(0, never), 50 * milliseconds);
+    auto events = drain(host, 50 * milliseconds);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::PointerMove);
+    EXPECT_EQ(events[0].x2, 640);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Button);
+    EXPECT_TRUE(events[1].down);
+    const Nanos release = host.wait(50 * milliseconds, never);
+    EXPECT_GT(release, 50 * milliseconds);
+    events = drain(host, release);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].down);
+}
+
+TEST(WindowHost, EmulatedTimeDoesNotRunAheadOfTheClock) {
+    WindowHost host;
+    host.pace(0);
+    const auto start = std::chrono::steady_clock::now();
+    host.pace(40 * milliseconds);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(39));
+    // Sound on the dummy device is accepted and played out without complaint.
+    const std::vector<std::int16_t> tone(2 * 480, 500);
+    host.audio(tone, 40 * milliseconds);
+}
+
+} // namespace
+} // namespace zq::host
