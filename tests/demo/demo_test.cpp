@@ -42,7 +42,7 @@ std::uint8_t shown(std::uint8_t six_bit) {
 }
 
 TEST(Demo, ShowsTheBandAcrossTheBankBoundaryAndEndsAfterTheClick) {
-    const Replay run = run_once("demo-a");
+    const Replay run = run_once("demo-single");
     EXPECT_FALSE(run.outcome.script_ended);
     EXPECT_EQ(run.outcome.exit_code, 0);
     ASSERT_EQ(run.shots.size(), 1u);
