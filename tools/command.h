@@ -30,5 +30,8 @@ std::span<const Command> commands();
 
 int run_implode(Arguments arguments);
 int run_explode(Arguments arguments);
+int run_build(Arguments arguments);
+int run_list(Arguments arguments);
+int run_export(Arguments arguments);
 
 } // namespace zq::tools
