@@ -53,10 +53,10 @@ std::optional<std::string> existing_file(const std::string& name) {
     return std::nullopt;
 }
 
-// A plain file that DOS may delete: not a directory, and without the read-only attribute.
+// A file that DOS may delete: not a directory, and without the read-only attribute.
 bool is_writable_file(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
            (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
