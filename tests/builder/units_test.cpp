@@ -1,6 +1,7 @@
 // The builder's conversions and checks, case by case, and the build command's failure contract.
 #include "issue/builder/font_text.h"
 #include "issue/builder/issue_error.h"
+#include "issue/builder/loaded_issue.h"
 #include "issue/builder/pcx_picture.h"
 #include "tests/builder/issue_workspace.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace zq::test {
 namespace {
@@ -104,6 +106,33 @@ TEST(Pcx, AcceptsTheShapesTheViewerShows) {
     EXPECT_EQ(decode_pcx(picture(320, 200), "t").width, 320);
     for (const auto& [w, h] : {std::pair{640, 479}, {640, 350}, {320, 240}, {800, 600}, {640, 200}})
         EXPECT_THROW(decode_pcx(picture(w, h), "t"), IssueError) << w << "x" << h;
+}
+
+TEST(IssueJson, LoadsWhatTheBuilderWroteAndRefusesDamage) {
+    IssueWorkspace workspace;
+    ASSERT_FALSE(workspace.build());
+    const auto file = workspace.outdir() / "issue.json";
+    const LoadedIssue issue = load_issue_json(file);
+    EXPECT_EQ(issue.menu[1].item_kind(), ItemKind::Text);
+    EXPECT_EQ(issue.menu[3].item_kind(), ItemKind::File);
+    EXPECT_EQ(-issue.archive_offset_from_end, static_cast<std::int64_t>(std::filesystem::file_size(
+                                                  workspace.outdir() / "archive.bin")));
+
+    const auto good = nlohmann::json::parse(read_file_bytes(file));
+    const std::function<void(nlohmann::json&)> damages[] = {
+        [](auto& j) { j["rows"].erase(j["rows"].size() - 1); },
+        [](auto& j) { j["rows"][3]["title_hex"] = std::string(62, 'g'); },
+        [](auto& j) { std::swap(j["rows"][0], j["rows"][1]); },
+        [](auto& j) { j["menu_palette"][7][1] = 64; },
+        [](auto& j) { j.erase("blobs"); },
+        [](auto& j) { j["archive_offset_from_end"] = 5; },
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        auto damaged = good;
+        damages[i](damaged);
+        workspace.write("out/issue.json", damaged.dump());
+        EXPECT_THROW(load_issue_json(file), IssueError) << i;
+    }
 }
 
 TEST(BuildCommand, FailsWithOneLineOnStandardErrorAndExitCode1) {
