@@ -1,0 +1,84 @@
+// zq49 implode [--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]: encodes a file as an
+// imploded stream.
+#include "dcl/implode.h"
+#include "tools/command.h"
+#include "tools/file_io.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zq::tools {
+namespace {
+
+struct ModeName {
+    std::string_view name;
+    dcl::LiteralMode mode;
+};
+constexpr std::array<ModeName, 3> mode_names = {{
+    {"binary", dcl::LiteralMode::Binary},
+    {"ascii", dcl::LiteralMode::Ascii},
+    {"auto", dcl::LiteralMode::Auto},
+}};
+
+struct DictionaryName {
+    std::string_view name;
+    unsigned size;
+};
+constexpr std::array<DictionaryName, 3> dictionary_names = {{
+    {"1024", 1024},
+    {"2048", 2048},
+    {"4096", 4096},
+}};
+
+template <class Table>
+auto look_up(const Table& table, std::string_view name, std::string_view option) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const auto& entry) { return entry.name == name; });
+    if (found == table.end())
+        throw UsageError("bad value for " + std::string(option) + ": " + std::string(name));
+    return *found;
+}
+
+} // namespace
+
+int run_implode(Arguments arguments) {
+    dcl::ImplodeOptions options;
+    std::vector<std::string_view> files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        std::string_view value;
+        bool has_value = false;
+        if (const auto equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            has_value = true;
+        }
+        if (argument == "--mode" || argument == "--dict") {
+            if (!has_value) {
+                if (i + 1 == arguments.size())
+                    throw UsageError(std::string(argument) + " needs a value");
+                value = arguments[++i];
+            }
+            if (argument == "--mode")
+                options.mode = look_up(mode_names, value, argument).mode;
+            else
+                options.dictionary = look_up(dictionary_names, value, argument).size;
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            throw UsageError("unknown option " + std::string(argument));
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() > 2) throw UsageError("too many arguments");
+    const std::string_view in = files.size() > 0 ? files[0] : standard_stream;
+    const std::string_view out = files.size() > 1 ? files[1] : standard_stream;
+
+    const auto data = read_input(in);
+    write_output(out, dcl::implode(data, options));
+    return 0;
+}
+
+} // namespace zq::tools

@@ -1,0 +1,39 @@
+// zq49 list: the menu table of ZQ#49.EXE in the current folder, one row a line.
+#include "tools/command.h"
+#include "tools/issue_in_folder.h"
+
+#include "issue/builder/font_text.h"
+#include "issue/builder/row_label.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace zq::tools {
+
+namespace {
+
+constexpr std::array<const char*, 4> kind_names{"label", "text", "picture", "file"};
+
+} // namespace
+
+int run_list(Arguments arguments) {
+    if (!arguments.empty()) throw UsageError("takes no arguments");
+    {
+        const LoadedIssue issue = load_issue_json(program_tables_name);
+        std::cout << "row     kind      offset   length  title\n";
+        for (std::size_t i = 0; i < issue.menu.size(); ++i) {
+            const MenuEntry& e = issue.menu[i];
+            std::string title = font_bytes_to_utf8(e.title);
+            while (!title.empty() && title.back() == ' ') title.pop_back();
+            char numbers[64];
+            std::snprintf(numbers, sizeof numbers, " %u %-7s %8u %8u  ", e.kind,
+                          kind_names[static_cast<std::size_t>(e.item_kind())], e.offset(),
+                          e.length());
+            std::cout << row_label(i) << numbers << title << "\n";
+        }
+    }
+    return 0;
+}
+
+} // namespace zq::tools

@@ -1,0 +1,16 @@
+#pragma once
+// The issue of the program file in the current folder: ZQ#49.EXE and its issue.json.
+#include "issue/builder/loaded_issue.h"
+#include "issue/builder/program_file.h"
+
+namespace zq::tools {
+
+inline constexpr const char* program_file_name = "ZQ#49.EXE";
+inline constexpr const char* program_tables_name = "issue.json";
+
+struct IssueInFolder {
+    LoadedIssue tables = load_issue_json(program_tables_name);
+    ProgramFile program{program_file_name, tables.data()};
+};
+
+} // namespace zq::tools
