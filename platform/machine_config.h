@@ -14,6 +14,7 @@ struct MachineConfig {
     SvgaChip svga_chip = SvgaChip::None;
     bool vesa = true;
     std::uint8_t vesa_window_a_attributes = 0x07; // present, readable, writable
+    std::uint16_t vesa_window_granularity_kb = 64;
     bool ultrasound = true;
     bool audio = true;
 };

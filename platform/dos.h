@@ -1,0 +1,65 @@
+#pragma once
+// DOS, INT 21h: console output through the BIOS teletype (and so mirrored to the host's console),
+// key input, files in the current directory, the conventional-memory arena, and terminate.
+#include "platform/dos_files.h"
+#include "platform/dos_result.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/memory_arena.h"
+#include "platform/video_bios.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zq {
+
+class Dos {
+public:
+    Dos(Machine& machine, VideoBios& bios, Keyboard& keyboard);
+
+    // Console.
+    void write_character(std::uint8_t character);           // 02h, DL
+    void write_string(std::span<const std::uint8_t> text);  // 09h: up to the "$"
+    std::uint8_t read_key_without_echo();                   // 08h: AL (0, then the scan code,
+                                                            // for a key without a character)
+
+    // Files; names end at their first NUL.
+    DosResult create_file(std::string_view name, std::uint8_t attribute);      // 3Ch
+    DosResult open_file(std::string_view name, std::uint8_t access);           // 3Dh
+    DosResult close_file(std::uint16_t handle);                                // 3Eh
+    DosResult read_file(std::uint16_t handle, std::span<std::uint8_t> out);    // 3Fh
+    DosResult write_file(std::uint16_t handle, std::span<const std::uint8_t> in); // 40h
+    // 42h: method 0 from the start, 1 from the current position, 2 from the end; CX:DX as one
+    // signed distance. The result is the new position.
+    DosResult seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance);
+
+    // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.
+    DosResult allocate_memory(std::uint16_t paragraphs);                       // 48h
+    DosResult free_memory(std::uint16_t segment);                              // 49h
+    DosResult resize_memory(std::uint16_t segment, std::uint16_t paragraphs);  // 4Ah
+    std::uint16_t psp_segment() const { return MemoryArena::psp_segment; }
+    // Plain memory accesses at segment:offset (the arena's control blocks included).
+    std::uint8_t read_memory(std::uint16_t segment, std::uint16_t offset);
+    void write_memory(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+    void read_memory(std::uint16_t segment, std::uint16_t offset, std::span<std::uint8_t> out);
+    void write_memory(std::uint16_t segment, std::uint16_t offset,
+                      std::span<const std::uint8_t> in);
+    MemoryArena& arena() { return arena_; }
+
+    // 4Ch: the program ends with `code` (throws ProgramExit).
+    [[noreturn]] void terminate(std::uint8_t code);
+
+private:
+    void console_out(std::uint8_t character);
+
+    Machine& machine_;
+    VideoBios& bios_;
+    Keyboard& keyboard_;
+    DosFiles files_;
+    MemoryArena arena_;
+    std::uint8_t pending_scan_ = 0;
+    bool scan_pending_ = false;
+};
+
+} // namespace zq

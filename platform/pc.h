@@ -1,0 +1,53 @@
+#pragma once
+// The emulated PC: the machine's clock and every service the program calls, wired together.
+// Each Pc is a machine of its own; any number of them can exist in one process.
+#include "host/host.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/machine_config.h"
+#include "platform/mouse.h"
+#include "platform/svga.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+#include "platform/video_bios.h"
+#include "platform/xms.h"
+
+#include <cstdint>
+
+namespace zq {
+
+class Pc {
+public:
+    // Switched on in text mode 03h, as the BIOS leaves it. `text_font` is the VGA's 8×16 font.
+    Pc(const MachineConfig& config, host::Host& host, const TextFont& text_font);
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Machine& machine() { return machine_; }
+    Vga& vga() { return vga_; }
+    VideoBios& video_bios() { return video_bios_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Mouse& mouse() { return mouse_; }
+    Dos& dos() { return dos_; }
+    Xms& xms() { return xms_; }
+    Svga& svga() { return svga_; }
+    Timer& timer() { return timer_; }
+
+    // IN and OUT: the keyboard controller's port and the VGA's.
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+
+private:
+    Machine machine_;
+    Vga vga_;
+    VideoBios video_bios_;
+    Keyboard keyboard_;
+    Mouse mouse_;
+    Dos dos_;
+    Xms xms_;
+    Svga svga_;
+    Timer timer_;
+};
+
+} // namespace zq
