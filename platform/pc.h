@@ -3,6 +3,8 @@
 // Each Pc is a machine of its own; any number of them can exist in one process.
 #include "host/host.h"
 #include "platform/dos.h"
+#include "platform/goldplay.h"
+#include "platform/gus.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_config.h"
@@ -33,6 +35,8 @@ public:
     Xms& xms() { return xms_; }
     Svga& svga() { return svga_; }
     Timer& timer() { return timer_; }
+    GoldPlay& goldplay() { return goldplay_; }
+    Gus& gus() { return gus_; }
 
     // IN and OUT: the keyboard controller's port and the VGA's.
     std::uint8_t in(std::uint16_t port);
@@ -48,6 +52,8 @@ private:
     Xms xms_;
     Svga svga_;
     Timer timer_;
+    GoldPlay goldplay_;
+    Gus gus_;
 };
 
 } // namespace zq
