@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string_view>
@@ -92,40 +93,45 @@ TEST(SoundCore, EachDeviceHasItsOwnOutputCharacter) {
     struct Case {
         std::string_view name;
         DeviceFormat format;
+        int rate;
         std::size_t most_levels;
-        bool sixteen_bit;
     };
-    const std::array<Case, 5> cases = {{
-        {"8-bit mono", {1, 256, 12'000}, 256, false},
-        {"8-bit stereo", {2, 256, 16'000}, 256, false},
-        {"speaker", {1, 54, 8'000}, 54, false},
-        {"6-bit speaker", {1, 64, 8'000}, 64, false},
-        {"16-bit stereo", {2, 0, 20'000}, 65'536, true},
-    }};
-    // A loud chord of the sample on the left and, an octave apart, on the right.
-    const auto left = test::tiny_module({.channel = 0, .amplitude = 127});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    std::vector<Case> cases;
+    for (const DeviceTraits& t : device_traits) {
+        const DeviceRate rate = device_rate(t.device, 22'050);
+        cases.push_back({"GoldPlay device", device_format(t.device, rate), rate.hz(),
+                         t.pulse_width ? 64u : 256u});
+    }
+    cases.push_back({"UltraSound", {2, 0, 20'000}, 44'100, 65'536});
+
+    // Two sawtooths on the left at unrelated pitches: their sum takes far more than 256 values.
+    const auto left =
+        test::tiny_module({.channel = 0, .amplitude = 120, .saw = true, .second_channel = 3});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.name << " " << i);
+        const bool sixteen_bit = c.format.levels == 0;
         std::array<std::uint8_t, level_table_size> table{};
-        fill_level_table(table, c.format.levels == 0 ? 256 : c.format.levels);
-        const auto use_table = c.sixteen_bit ? std::nullopt : std::optional<ConstLevelTable>(table);
-        MusicStream stream = stream_for(left, c.format, 22'050, use_table, c.sixteen_bit ? 2 : 1);
+        fill_level_table(table, sixteen_bit ? 256 : c.format.levels);
+        const auto use_table = sixteen_bit ? std::nullopt : std::optional<ConstLevelTable>(table);
+        MusicStream stream = stream_for(left, c.format, c.rate, use_table, sixteen_bit ? 2 : 1);
         const Rendered out = render(stream, 400 * milliseconds);
         ASSERT_FALSE(out.device.empty());
         const std::set<std::int16_t> levels(out.device.begin(), out.device.end());
         EXPECT_LE(levels.size(), c.most_levels);
-        if (c.sixteen_bit) {
-            EXPECT_GT(levels.size(), 256u);
-        } else {
-            EXPECT_GT(levels.size(), 1u);
+        EXPECT_GT(levels.size(), sixteen_bit ? 256u : 16u);
+        if (!sixteen_bit) {
+            // Each sample is one of the device's codes, a whole step of the 16-bit range.
+            const int step = 65'536 / c.format.levels;
+            EXPECT_TRUE(std::all_of(levels.begin(), levels.end(),
+                                    [step](std::int16_t v) { return v % step == 0; }));
         }
         const test::StereoMeasure host = test::measure_stereo(out.host);
         EXPECT_GT(host.left_rms, 1'000.0);
-        if (c.format.channels == 1) {
+        if (c.format.channels == 1)
             EXPECT_TRUE(host.identical);
-        } else {
+        else
             EXPECT_LT(host.right_rms, host.left_rms / 10); // hard panned: the right stays quiet
-        }
     }
 }
 

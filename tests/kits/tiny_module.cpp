@@ -10,6 +10,7 @@ constexpr std::size_t header_size = 1'084;
 constexpr std::size_t pattern_size = 64 * 4 * 4;
 constexpr int wave_words = 16; // a 32-byte cycle
 constexpr int middle_c_period = 428;
+constexpr int e_period = 340;
 
 void put_word(std::vector<std::uint8_t>& out, std::size_t at, int value) {
     out[at] = static_cast<std::uint8_t>(value >> 8);
@@ -38,13 +39,20 @@ std::vector<std::uint8_t> tiny_module(const TinyModuleShape& shape) {
     std::memcpy(&mod[1080], "M.K.", 4);
 
     // Row 0 of the first pattern strikes the sample; it loops on through every later pattern.
-    const std::size_t note = header_size + static_cast<std::size_t>(shape.channel) * 4;
-    mod[note] = static_cast<std::uint8_t>(middle_c_period >> 8); // sample 1's high nibble is 0
-    mod[note + 1] = static_cast<std::uint8_t>(middle_c_period & 0xFF);
-    mod[note + 2] = 0x10; // sample 1, no effect
+    auto strike = [&](int channel, int period) {
+        const std::size_t note = header_size + static_cast<std::size_t>(channel) * 4;
+        mod[note] = static_cast<std::uint8_t>(period >> 8); // sample 1's high nibble is 0
+        mod[note + 1] = static_cast<std::uint8_t>(period & 0xFF);
+        mod[note + 2] = 0x10; // sample 1, no effect
+    };
+    strike(shape.channel, middle_c_period);
+    if (shape.second_channel >= 0) strike(shape.second_channel, e_period);
 
     for (int i = 0; i < 2 * wave_words; ++i) {
-        const int level = i < wave_words ? shape.amplitude : -shape.amplitude;
+        const int level = shape.saw
+                              ? (2 * i - 2 * wave_words + 1) * shape.amplitude / (2 * wave_words)
+                          : i < wave_words ? shape.amplitude
+                                           : -shape.amplitude;
         mod[samples_at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(level);
     }
     return mod;
