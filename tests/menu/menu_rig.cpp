@@ -87,4 +87,36 @@ bool MenuRig::cell_is_background(int column, int row) {
     return true;
 }
 
+void ExpectedScreen::text(int column, int row, std::span<const std::uint8_t> bytes,
+                          std::uint8_t colour) {
+    for (const std::uint8_t code : bytes) {
+        if (code == 0) return;
+        for (int r = 0; r < 16; ++r)
+            for (int b = 0; b < 8; ++b)
+                if ((font_table[code * 16 + r] >> (7 - b)) & 1)
+                    pixels_[static_cast<std::size_t>(row * 16 + r) * 640 + column * 8 + b] = colour;
+        if (++column == 80) {
+            column = 0;
+            ++row;
+        }
+    }
+}
+
+std::string ExpectedScreen::differences(MenuRig& rig) const {
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t want = pixels_[static_cast<std::size_t>(y) * 640 + x];
+            const std::uint8_t got = rig.pixel(x, y);
+            if (got == want) continue;
+            if (count++ == 0)
+                first = "first at " + std::to_string(x) + ", " + std::to_string(y) + " (cell " +
+                        std::to_string(x / 8) + ", " + std::to_string(y / 16) +
+                        "): " + std::to_string(got) + " instead of " + std::to_string(want);
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
+}
+
 } // namespace zq::test

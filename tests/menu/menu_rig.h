@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +71,19 @@ class MenuRig {
     PointerInput input;
     MenuScreen menu;
     const std::vector<std::uint8_t> background_pixels;
+};
+
+// The screen a user should see: the background picture with text painted over it.
+class ExpectedScreen {
+  public:
+    explicit ExpectedScreen(const std::vector<std::uint8_t>& background) : pixels_(background) {}
+    // Up to the first 0, cell after cell, past column 79 on the next row, as the font draws.
+    void text(int column, int row, std::span<const std::uint8_t> bytes, std::uint8_t colour);
+    // Where display memory differs, described, or empty when it shows this screen.
+    std::string differences(MenuRig& rig) const;
+
+  private:
+    std::vector<std::uint8_t> pixels_;
 };
 
 // The colour that the monitor shows for a six-bit component.
