@@ -45,6 +45,10 @@ void Dos::write_string(std::span<const std::uint8_t> text) {
     }
 }
 
+void Dos::write_error_line(std::string_view utf8) {
+    machine_.host().error_line(utf8);
+}
+
 std::uint8_t Dos::read_key_without_echo() {
     machine_.work(costs::dos_call);
     if (scan_pending_) {

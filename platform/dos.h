@@ -23,6 +23,9 @@ class Dos {
     void write_string(std::span<const std::uint8_t> text); // 09h: up to the "$" or the end
     std::uint8_t read_key_without_echo();                  // 08h: AL (0, then the scan code,
                                                            // for a key without a character)
+    // Not a DOS call: one line of UTF-8 on the host's standard error, outside the emulated
+    // screen, for the reason of a fatal error.
+    void write_error_line(std::string_view utf8);
 
     // Files; names end at their first NUL.
     DosResult create_file(std::string_view name, std::uint8_t attribute);         // 3Ch
