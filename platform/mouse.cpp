@@ -45,10 +45,16 @@ MouseState Mouse::state() {
         machine_.work(costs::mouse_call);
         return {};
     }
-    const MouseState now{buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
-    const std::uint64_t seen = fingerprint();
+    MouseState now{buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
+    std::uint64_t seen = fingerprint();
     machine_.poll(PollKind::Mouse, seen, costs::mouse_call);
-    if (seen == last_read_) machine_.input_idle();
+    if (seen == last_read_) {
+        machine_.input_idle();
+        // What the user did while the program was busy elsewhere counts at this read: a button
+        // let go during a long decode is up now.
+        now = {buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
+        seen = fingerprint();
+    }
     last_read_ = seen;
     return now;
 }
