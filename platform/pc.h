@@ -4,6 +4,8 @@
 #include "data/fonts.h"
 #include "host/host.h"
 #include "platform/dos.h"
+#include "platform/goldplay.h"
+#include "platform/gus.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_config.h"
@@ -34,6 +36,8 @@ class Pc {
     Xms& xms() { return xms_; }
     Svga& svga() { return svga_; }
     Timer& timer() { return timer_; }
+    GoldPlay& goldplay() { return goldplay_; }
+    Gus& gus() { return gus_; }
 
     // IN and OUT: the keyboard controller's port and the VGA's.
     std::uint8_t in(std::uint16_t port);
@@ -49,6 +53,8 @@ class Pc {
     Xms xms_;
     Svga svga_;
     Timer timer_;
+    GoldPlay goldplay_;
+    Gus gus_;
 };
 
 } // namespace zq
