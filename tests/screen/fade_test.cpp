@@ -1,4 +1,5 @@
 // The fades' per-step arithmetic, watched on the DAC while they run.
+#include "platform/costs.h"
 #include "tests/screen/screen_fixture.h"
 
 #include <array>
@@ -94,6 +95,17 @@ TEST_F(FadeTest, FadeOutStartsFromTheWorkingPaletteWhateverTheDacShows) {
     // The DAC of a fresh mode shows something else; step 1 is one below the working palette.
     EXPECT_EQ(samples[1].entry, (Rgb{62, 29, 1}));
     EXPECT_EQ(samples.back().entry, (Rgb{0, 0, 0}));
+}
+
+// Paced by nothing but its own work: per entry four port writes and a five-iteration pause.
+TEST_F(FadeTest, FadeLastsItsWritesAndPausesWithoutWaitingForTheRetrace) {
+    enter_graphics();
+    constexpr host::Nanos per_entry = 4 * costs::port_access + 5 * costs::spin_iteration;
+    for (const bool in : {true, false}) {
+        const host::Nanos before = now();
+        in ? screen().fade_in() : screen().fade_out();
+        EXPECT_EQ(now() - before, 64 * 256 * per_entry) << (in ? "in" : "out");
+    }
 }
 
 } // namespace
