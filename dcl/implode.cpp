@@ -12,8 +12,7 @@
 namespace zq::dcl {
 namespace {
 
-// How many earlier occurrences of the same three bytes the search tries at each position.
-constexpr unsigned search_depth = 1024;
+constexpr SearchLimits search_limits{};
 
 struct DictionaryChoice {
     unsigned size;
@@ -86,7 +85,7 @@ std::vector<std::uint8_t> implode(std::span<const std::uint8_t> data, ImplodeOpt
     if (!try_binary && !try_ascii) throw std::invalid_argument("unknown literal mode");
 
     // The matches do not depend on the literal mode, so one search serves both parses.
-    const MatchTable matches = find_matches(data, options.dictionary, search_depth);
+    const MatchTable matches = find_matches(data, options.dictionary, search_limits);
     Parse best;
     bool best_is_ascii = false;
     if (try_binary) best = optimal_parse(data, matches, CostModel(false, bits));

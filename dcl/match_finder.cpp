@@ -9,16 +9,28 @@
 namespace zq::dcl {
 namespace {
 
-constexpr unsigned hash_bits = 16;
 constexpr std::int32_t no_position = -1;
 
-unsigned hash_of_three(const std::uint8_t* bytes) {
-    const std::uint32_t key = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
-    return (key * 0x9E3779B1u) >> (32 - hash_bits);
+// Tables grow with the input up to 2^16 entries, so that small inputs start quickly.
+unsigned hash_bits_for(std::size_t size) {
+    return std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(size)), 8, 16);
 }
 
-unsigned pair_at(const std::uint8_t* bytes) {
+unsigned hash_of(std::uint32_t key, unsigned bits) {
+    return (key * 0x9E3779B1u) >> (32 - bits);
+}
+
+std::uint32_t load_32(const std::uint8_t* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+std::uint32_t pair_at(const std::uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8);
+}
+std::uint32_t three_at(const std::uint8_t* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
 }
 
 // How many bytes from `a` on equal those from `b` on, up to `limit`.
@@ -42,18 +54,20 @@ unsigned common_length(const std::uint8_t* a, const std::uint8_t* b, unsigned li
 
 } // namespace
 
-MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, unsigned max_chain) {
+MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, SearchLimits limits) {
     MatchTable table;
     const std::size_t size = data.size();
     const std::uint8_t* const bytes = data.data();
     table.starts_.reserve(size + 1);
     table.matches_.reserve(size);
 
+    const unsigned hash_bits = hash_bits_for(size);
     std::vector<std::int32_t> chain_heads(std::size_t{1} << hash_bits, no_position);
     std::vector<std::int32_t> chain_links(window, no_position); // by position modulo the window
-    std::vector<std::int32_t> last_pair(std::size_t{1} << 16, no_position);
+    // The latest position of each byte pair (by hash: an entry is checked before use).
+    std::vector<std::int32_t> last_pair(std::size_t{1} << hash_bits, no_position);
     const std::size_t window_mask = window - 1;
-    std::size_t searched_from = 0; // positions before this lie inside a longest copy
+    std::size_t searched_from = 0; // positions before this lie inside a long match
 
     for (std::size_t i = 0; i < size; ++i) {
         table.starts_.push_back(static_cast<std::uint32_t>(table.matches_.size()));
@@ -61,31 +75,37 @@ MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, uns
         if (remaining < format::min_copy_length) continue;
         const unsigned limit =
             static_cast<unsigned>(std::min<std::size_t>(remaining, format::max_copy_length));
-        const unsigned pair = pair_at(bytes + i);
+        const unsigned pair = hash_of(pair_at(bytes + i), hash_bits);
         const bool has_three = remaining >= 3;
-        const unsigned hash = has_three ? hash_of_three(bytes + i) : 0;
+        const unsigned hash = has_three ? hash_of(three_at(bytes + i), hash_bits) : 0;
 
         if (i >= searched_from) {
-            if (const auto p = last_pair[pair];
-                p != no_position && i - p <= format::max_short_copy_distance)
+            if (const auto p = last_pair[pair]; p != no_position &&
+                                                i - p <= format::max_short_copy_distance &&
+                                                pair_at(bytes + p) == pair_at(bytes + i))
                 table.matches_.push_back({2, static_cast<std::uint16_t>(i - p)});
             unsigned best = 2;
             std::int32_t p = has_three ? chain_heads[hash] : no_position;
-            for (unsigned tries = max_chain; p != no_position && i - p <= window && tries > 0;
-                 --tries) {
+            for (unsigned tries = limits.max_chain;
+                 p != no_position && i - p <= window && tries > 0; --tries) {
                 const std::uint8_t* candidate = bytes + p;
-                if (candidate[best] == bytes[i + best]) {
+                // Only a candidate that agrees on the bytes up to best + 1 can beat best.
+                const bool may_beat =
+                    best < 3 ? candidate[0] == bytes[i] && candidate[1] == bytes[i + 1] &&
+                                   candidate[2] == bytes[i + 2]
+                             : load_32(candidate + best - 3) == load_32(bytes + i + best - 3);
+                if (may_beat) {
                     const unsigned length = common_length(candidate, bytes + i, limit);
                     if (length > best) {
                         best = length;
                         table.matches_.push_back({static_cast<std::uint16_t>(length),
                                                   static_cast<std::uint16_t>(i - p)});
-                        if (length == limit) break;
+                        if (length >= std::min(limit, limits.nice_length)) break;
                     }
                 }
                 p = chain_links[static_cast<std::size_t>(p) & window_mask];
             }
-            if (best == format::max_copy_length) searched_from = i + best;
+            if (best >= limits.nice_length) searched_from = i + best;
         }
 
         if (has_three) {

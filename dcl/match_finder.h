@@ -25,15 +25,21 @@ class MatchTable {
     std::size_t positions() const { return starts_.empty() ? 0 : starts_.size() - 1; }
 
   private:
-    friend MatchTable find_matches(std::span<const std::uint8_t>, unsigned, unsigned);
+    friend MatchTable find_matches(std::span<const std::uint8_t>, unsigned, struct SearchLimits);
     std::vector<std::uint32_t> starts_;
     std::vector<Match> matches_;
 };
 
-// `window` is the dictionary size; `max_chain` bounds how many earlier positions with the same
-// three leading bytes are tried at each position. The positions inside a copy of the greatest
-// length are not searched: taking that copy whole is all but always best, and searching every
-// position of a long run would cost time quadratic in its length.
-MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, unsigned max_chain);
+struct SearchLimits {
+    // How many earlier positions with the same three leading bytes are tried at each position.
+    unsigned max_chain = 1024;
+    // A match this long ends the search at its position, and the positions that it covers are not
+    // searched: taking it whole is all but always best, and searching every position of a long
+    // repeat would cost time quadratic in its length.
+    unsigned nice_length = 518;
+};
+
+// `window` is the dictionary size.
+MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, SearchLimits limits);
 
 } // namespace zq::dcl

@@ -12,7 +12,8 @@
 //   click X Y [B]        move, press, and release once the program has read the mouse
 //   wait MS              let MS milliseconds of emulated time pass (fractions allowed)
 //   idle                 until the program looks for input and finds nothing new
-//   shot NAME            write the frame on show as NAME.png in the output folder
+//   shot NAME            write the frame on show (as presented at the last retrace) as
+//                        NAME.png in the output folder
 //   close                the user closes the window
 //
 // The script's end ends the run, once the input of its last steps has been handed out.

@@ -115,6 +115,7 @@ struct WindowHost::Impl {
     HalfPixels pointer{-1, -1};
     std::optional<Point> warped_to;
     std::bitset<128> swallowed; // make codes whose press the host kept for itself
+    std::array<Nanos, 3> press_delivered_at{-1, -1, -1}; // by button
 
     SDL_AudioDeviceID audio_device = 0;
     bool audio_tried = false;
@@ -427,10 +428,19 @@ WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(std
 WindowHost::~WindowHost() = default;
 
 bool WindowHost::poll_input(Nanos now, InputEvent& event) {
-    auto& q = impl_->queue;
-    if (q.empty() || q.front().at > now) impl_->gather(now);
+    Impl& im = *impl_;
+    auto& q = im.queue;
+    if (q.empty() || q.front().at > now) im.gather(now);
     if (q.empty() || q.front().at > now) return false;
-    event = q.front().event;
+    const InputEvent& next = q.front().event;
+    auto& pressed_at = im.press_delivered_at[static_cast<std::size_t>(next.button)];
+    if (next.kind == InputEvent::Kind::Button) {
+        // A quick click arrives as press and release together; the program polls the buttons,
+        // so the release waits until it has had a look at the press.
+        if (!next.down && pressed_at >= now) return false;
+        if (next.down) pressed_at = now;
+    }
+    event = next;
     q.pop_front();
     return true;
 }

@@ -15,29 +15,29 @@
 namespace zq {
 
 class Dos {
-public:
+  public:
     Dos(Machine& machine, VideoBios& bios, Keyboard& keyboard);
 
     // Console.
-    void write_character(std::uint8_t character);           // 02h, DL
-    void write_string(std::span<const std::uint8_t> text);  // 09h: up to the "$"
-    std::uint8_t read_key_without_echo();                   // 08h: AL (0, then the scan code,
-                                                            // for a key without a character)
+    void write_character(std::uint8_t character);          // 02h, DL
+    void write_string(std::span<const std::uint8_t> text); // 09h: up to the "$" or the end
+    std::uint8_t read_key_without_echo();                  // 08h: AL (0, then the scan code,
+                                                           // for a key without a character)
 
     // Files; names end at their first NUL.
-    DosResult create_file(std::string_view name, std::uint8_t attribute);      // 3Ch
-    DosResult open_file(std::string_view name, std::uint8_t access);           // 3Dh
-    DosResult close_file(std::uint16_t handle);                                // 3Eh
-    DosResult read_file(std::uint16_t handle, std::span<std::uint8_t> out);    // 3Fh
+    DosResult create_file(std::string_view name, std::uint8_t attribute);         // 3Ch
+    DosResult open_file(std::string_view name, std::uint8_t access);              // 3Dh
+    DosResult close_file(std::uint16_t handle);                                   // 3Eh
+    DosResult read_file(std::uint16_t handle, std::span<std::uint8_t> out);       // 3Fh
     DosResult write_file(std::uint16_t handle, std::span<const std::uint8_t> in); // 40h
     // 42h: method 0 from the start, 1 from the current position, 2 from the end; CX:DX as one
     // signed distance. The result is the new position.
     DosResult seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance);
 
     // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.
-    DosResult allocate_memory(std::uint16_t paragraphs);                       // 48h
-    DosResult free_memory(std::uint16_t segment);                              // 49h
-    DosResult resize_memory(std::uint16_t segment, std::uint16_t paragraphs);  // 4Ah
+    DosResult allocate_memory(std::uint16_t paragraphs);                      // 48h
+    DosResult free_memory(std::uint16_t segment);                             // 49h
+    DosResult resize_memory(std::uint16_t segment, std::uint16_t paragraphs); // 4Ah
     std::uint16_t psp_segment() const { return MemoryArena::psp_segment; }
     // Plain memory accesses at segment:offset (the arena's control blocks included).
     std::uint8_t read_memory(std::uint16_t segment, std::uint16_t offset);
@@ -50,7 +50,7 @@ public:
     // 4Ch: the program ends with `code` (throws ProgramExit).
     [[noreturn]] void terminate(std::uint8_t code);
 
-private:
+  private:
     void console_out(std::uint8_t character);
 
     Machine& machine_;

@@ -20,7 +20,9 @@ constexpr std::uint8_t read_only_attribute = 0x01;
 constexpr std::uint8_t volume_or_directory = 0x18;
 constexpr std::size_t largest_transfer = 0xFFFF; // CX is 16 bits
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string ascii_upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), upper);
@@ -30,10 +32,13 @@ std::string ascii_upper(std::string s) {
 DosError error_from_errno(int e, DosError missing) {
     switch (e) {
     case ENOENT:
-    case ENOTDIR: return missing;
+    case ENOTDIR:
+        return missing;
     case EMFILE:
-    case ENFILE: return DosError::TooManyOpenFiles;
-    default: return DosError::AccessDenied;
+    case ENFILE:
+        return DosError::TooManyOpenFiles;
+    default:
+        return DosError::AccessDenied;
     }
 }
 

@@ -19,7 +19,7 @@ namespace zq {
 std::optional<std::string> host_name_for(std::string_view dos_name);
 
 class DosFiles {
-public:
+  public:
     static constexpr std::size_t handle_count = 20; // the PSP's job file table
     static constexpr std::uint16_t first_file_handle = 5;
 
@@ -28,18 +28,18 @@ public:
     DosFiles& operator=(const DosFiles&) = delete;
     ~DosFiles();
 
-    DosResult create(std::string_view name, std::uint8_t attribute); // 3Ch
-    DosResult open(std::string_view name, std::uint8_t access);      // 3Dh
-    DosResult close(std::uint16_t handle);                           // 3Eh
-    DosResult read(std::uint16_t handle, std::span<std::uint8_t> out);        // 3Fh
-    DosResult write(std::uint16_t handle, std::span<const std::uint8_t> in);  // 40h
+    DosResult create(std::string_view name, std::uint8_t attribute);                  // 3Ch
+    DosResult open(std::string_view name, std::uint8_t access);                       // 3Dh
+    DosResult close(std::uint16_t handle);                                            // 3Eh
+    DosResult read(std::uint16_t handle, std::span<std::uint8_t> out);                // 3Fh
+    DosResult write(std::uint16_t handle, std::span<const std::uint8_t> in);          // 40h
     DosResult seek(std::uint16_t handle, std::uint8_t method, std::int32_t distance); // 42h
 
     // Handles 0–4: the standard devices (console, console, console, AUX, PRN).
     bool is_console(std::uint16_t handle) const;
     bool is_device(std::uint16_t handle) const;
 
-private:
+  private:
     enum class Kind : std::uint8_t { Closed, Console, NullDevice, File };
     struct Slot {
         Kind kind = Kind::Closed;
@@ -51,7 +51,11 @@ private:
     Slot* file(std::uint16_t handle);
 
     std::array<Slot, handle_count> slots_ = {{
-        {Kind::Console}, {Kind::Console}, {Kind::Console}, {Kind::NullDevice}, {Kind::NullDevice},
+        {Kind::Console},
+        {Kind::Console},
+        {Kind::Console},
+        {Kind::NullDevice},
+        {Kind::NullDevice},
     }};
 };
 

@@ -19,7 +19,7 @@ struct BiosKey {
 };
 
 class Keyboard final : public InputSink {
-public:
+  public:
     static constexpr std::size_t buffer_size = 16;
 
     explicit Keyboard(Machine& machine);
@@ -33,7 +33,7 @@ public:
 
     void take(const host::InputEvent& event) override;
 
-private:
+  private:
     Machine& machine_;
     std::array<BiosKey, buffer_size> buffer_{};
     std::size_t head_ = 0;

@@ -115,8 +115,8 @@ DosResult MemoryArena::resize(std::uint16_t segment, std::uint16_t paragraphs) {
     if (paragraphs > available) {
         // Refused: the block keeps its size, the free space behind it stays one free block.
         if (available > original) {
-            store({static_cast<std::uint16_t>(block.segment + 1 + original), block.type,
-                   free_owner, static_cast<std::uint16_t>(available - original - 1)});
+            store({static_cast<std::uint16_t>(block.segment + 1 + original), block.type, free_owner,
+                   static_cast<std::uint16_t>(available - original - 1)});
             block.type = middle;
         }
         block.paragraphs = original;
@@ -146,8 +146,7 @@ void MemoryArena::write(std::uint16_t segment, std::uint16_t offset, std::uint8_
 void MemoryArena::read(std::uint16_t segment, std::uint16_t offset,
                        std::span<std::uint8_t> out) const {
     const std::uint32_t at = linear(segment, offset);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = at + i < size ? memory_[at + i] : 0xFF;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = at + i < size ? memory_[at + i] : 0xFF;
 }
 
 void MemoryArena::write(std::uint16_t segment, std::uint16_t offset,

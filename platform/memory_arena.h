@@ -12,11 +12,11 @@
 namespace zq {
 
 class MemoryArena {
-public:
+  public:
     static constexpr std::uint32_t size = 640 * 1024;
     static constexpr std::uint16_t end_segment = 0xA000;
-    static constexpr std::uint16_t first_block = 0x0800;   // DOS's own data lie below and in it
-    static constexpr std::uint16_t psp_segment = 0x0A13;   // the running program's PSP
+    static constexpr std::uint16_t first_block = 0x0800; // DOS's own data lie below and in it
+    static constexpr std::uint16_t psp_segment = 0x0A13; // the running program's PSP
     static constexpr std::uint16_t initial_program_paragraphs = 0x4000;
 
     // As DOS leaves it when the program starts: DOS's block, the program's environment and its
@@ -36,7 +36,7 @@ public:
     // The bytes at a linear address, when the whole run lies inside conventional memory.
     std::span<std::uint8_t> bytes(std::uint32_t linear, std::uint32_t length);
 
-private:
+  private:
     struct Block {
         std::uint16_t segment; // of the control block
         std::uint8_t type;

@@ -21,14 +21,14 @@ struct MouseState {
 };
 
 class Mouse final : public InputSink {
-public:
+  public:
     explicit Mouse(Machine& machine);
 
-    MouseReset reset();                                 // function 0
-    void show_cursor();                                 // function 1
-    void hide_cursor();                                 // function 2
-    MouseState state();                                 // function 3
-    void set_position(std::uint16_t x, std::uint16_t y); // function 4
+    MouseReset reset();                                              // function 0
+    void show_cursor();                                              // function 1
+    void hide_cursor();                                              // function 2
+    MouseState state();                                              // function 3
+    void set_position(std::uint16_t x, std::uint16_t y);             // function 4
     void set_horizontal_range(std::uint16_t min, std::uint16_t max); // function 7
     void set_vertical_range(std::uint16_t min, std::uint16_t max);   // function 8
 
@@ -36,7 +36,7 @@ public:
 
     void take(const host::InputEvent& event) override;
 
-private:
+  private:
     struct Range {
         int min = 0;
         int max = 0;

@@ -16,6 +16,8 @@ std::uint8_t Pc::in(std::uint16_t port) {
     return vga_.in(port);
 }
 
-void Pc::out(std::uint16_t port, std::uint8_t value) { vga_.out(port, value); }
+void Pc::out(std::uint16_t port, std::uint8_t value) {
+    vga_.out(port, value);
+}
 
 } // namespace zq

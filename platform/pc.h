@@ -18,7 +18,7 @@
 namespace zq {
 
 class Pc {
-public:
+  public:
     // Switched on in text mode 03h, as the BIOS leaves it. `text_font` is the VGA's 8×16 font.
     Pc(const MachineConfig& config, host::Host& host, const TextFont& text_font);
     Pc(const Pc&) = delete;
@@ -38,7 +38,7 @@ public:
     std::uint8_t in(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
 
-private:
+  private:
     Machine machine_;
     Vga vga_;
     VideoBios video_bios_;

@@ -16,10 +16,18 @@ bool Svga::probe(SvgaChip chip) {
     return machine_.config().svga_chip == chip;
 }
 
-bool Svga::probe_trident() { return probe(SvgaChip::Trident); }
-bool Svga::probe_paradise() { return probe(SvgaChip::Paradise); }
-bool Svga::probe_ahead() { return probe(SvgaChip::Ahead); }
-bool Svga::probe_realtek() { return probe(SvgaChip::Realtek); }
+bool Svga::probe_trident() {
+    return probe(SvgaChip::Trident);
+}
+bool Svga::probe_paradise() {
+    return probe(SvgaChip::Paradise);
+}
+bool Svga::probe_ahead() {
+    return probe(SvgaChip::Ahead);
+}
+bool Svga::probe_realtek() {
+    return probe(SvgaChip::Realtek);
+}
 
 SvgaChip Svga::probe_tseng() {
     machine_.work(costs::chip_probe);
@@ -45,7 +53,9 @@ void Svga::choose_card(int card_type) {
 void Svga::set_mode() {
     const CardMode& card = card_modes[card_type_];
     switch (card.mode_call) {
-    case ModeCall::Bios: bios_.set_mode(static_cast<std::uint8_t>(card.mode)); break;
+    case ModeCall::Bios:
+        bios_.set_mode(static_cast<std::uint8_t>(card.mode));
+        break;
     case ModeCall::Video7:
         bios_.video7_set_mode(static_cast<std::uint8_t>(card.mode));
         break;

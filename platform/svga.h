@@ -12,7 +12,7 @@
 namespace zq {
 
 class Svga {
-public:
+  public:
     Svga(Machine& machine, Vga& vga, VideoBios& bios);
 
     // The kit's probes, in the order it runs them.
@@ -34,7 +34,7 @@ public:
     // Bank `bank` (64 KB each) into the window at A000h.
     void set_bank(std::uint8_t bank);
 
-private:
+  private:
     bool probe(SvgaChip chip);
 
     Machine& machine_;

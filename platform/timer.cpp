@@ -13,7 +13,9 @@ Timer::Id Timer::install(Nanos period, Handler handler) {
     return machine_.add_timer(period, std::move(handler));
 }
 
-void Timer::remove(Id id) { machine_.remove_timer(id); }
+void Timer::remove(Id id) {
+    machine_.remove_timer(id);
+}
 
 void Timer::spin(std::uint32_t iterations) {
     machine_.work(static_cast<Nanos>(iterations) * costs::spin_iteration);

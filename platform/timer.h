@@ -13,7 +13,7 @@ namespace zq {
 inline constexpr std::int64_t pit_clock_hz = 1'193'182;
 
 class Timer {
-public:
+  public:
     using Handler = Machine::TimerHandler;
     using Id = Machine::TimerId;
 
@@ -32,7 +32,7 @@ public:
     // An empty counting loop of `iterations` passes.
     void spin(std::uint32_t iterations);
 
-private:
+  private:
     Machine& machine_;
 };
 

@@ -16,7 +16,9 @@ std::uint8_t shown_level(std::uint8_t component) {
 }
 
 // The ninth column of a cell repeats the eighth for the line-drawing characters only.
-bool repeats_eighth_column(std::uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
+bool repeats_eighth_column(std::uint8_t character) {
+    return character >= 0xC0 && character <= 0xDF;
+}
 } // namespace
 
 Vga::Vga(Machine& machine, const TextFont& font) : machine_(machine), font_(font) {
@@ -161,11 +163,17 @@ void Vga::draw_glyph_in_memory(int row, int column, std::uint8_t character, std:
     }
 }
 
-Nanos Vga::frame_period() const { return host::seconds / mode_.refresh_hz; }
+Nanos Vga::frame_period() const {
+    return host::seconds / mode_.refresh_hz;
+}
 
-Nanos Vga::retrace_length() const { return frame_period() * retrace_lines / mode_.scan_lines; }
+Nanos Vga::retrace_length() const {
+    return frame_period() * retrace_lines / mode_.scan_lines;
+}
 
-bool Vga::in_retrace(Nanos t) const { return t % frame_period() < retrace_length(); }
+bool Vga::in_retrace(Nanos t) const {
+    return t % frame_period() < retrace_length();
+}
 
 Nanos Vga::next_retrace_edge(Nanos now) const {
     const Nanos period = frame_period();
@@ -192,9 +200,15 @@ host::Frame Vga::frame() const {
     f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
     for (std::size_t i = 0; i < dac_.size(); ++i) f.colours[i] = shown_level(dac_[i]);
     switch (mode_.layout) {
-    case ModeLayout::Text: render_text(f); break;
-    case ModeLayout::PlanarText: render_planar(f); break;
-    case ModeLayout::Linear: render_linear(f); break;
+    case ModeLayout::Text:
+        render_text(f);
+        break;
+    case ModeLayout::PlanarText:
+        render_planar(f);
+        break;
+    case ModeLayout::Linear:
+        render_linear(f);
+        break;
     }
     return f;
 }
@@ -210,9 +224,9 @@ void Vga::render_text(host::Frame& f) const {
             for (int y = 0; y < glyph_height; ++y) {
                 const std::uint8_t bits = font_[ch * glyph_height + y];
                 const bool ninth = repeats_eighth_column(ch) && (bits & 1);
-                std::uint8_t* out = &f.pixels[static_cast<std::size_t>(row * glyph_height + y) *
-                                                  f.width +
-                                              column * cell_width];
+                std::uint8_t* out =
+                    &f.pixels[static_cast<std::size_t>(row * glyph_height + y) * f.width +
+                              column * cell_width];
                 for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
                 out[8] = ninth ? fg : bg;
             }

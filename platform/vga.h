@@ -22,7 +22,7 @@ inline constexpr std::uint8_t vertical_retrace_bit = 0x08;
 using TextFont = std::array<std::uint8_t, 4096>; // 256 glyphs of 16 rows, bit 7 leftmost
 
 class Vga final : public RetraceSource {
-public:
+  public:
     static constexpr std::uint32_t memory_size = 1u << 20;
     static constexpr std::uint32_t window_size = 1u << 16;
     static constexpr int max_text_rows = 30;
@@ -88,7 +88,7 @@ public:
     bool picture_changed() const override { return changed_; }
     void present(Nanos now) override;
 
-private:
+  private:
     void render_text(host::Frame& frame) const;
     void render_planar(host::Frame& frame) const;
     void render_linear(host::Frame& frame) const;

@@ -127,13 +127,19 @@ void VideoBios::write_string(std::uint8_t al, std::uint8_t bl, std::uint8_t row,
 
 void VideoBios::put_teletype(std::uint8_t character, std::uint8_t attribute, bool keep_attribute) {
     switch (character) {
-    case bell: return;
+    case bell:
+        return;
     case backspace:
         if (column_ > 0) --column_;
         return;
-    case line_feed: advance_line(); return;
-    case carriage_return: column_ = 0; return;
-    default: break;
+    case line_feed:
+        advance_line();
+        return;
+    case carriage_return:
+        column_ = 0;
+        return;
+    default:
+        break;
     }
     // The teletype in text mode keeps the cell's attribute; elsewhere it draws in the colour.
     const bool text = vga_.mode().layout == ModeLayout::Text;
@@ -166,8 +172,8 @@ void VideoBios::mirror(std::uint8_t character) {
 }
 
 std::uint32_t VideoBios::vesa_granularity() const {
-    return static_cast<std::uint32_t>(std::max<std::uint16_t>(
-               machine_.config().vesa_window_granularity_kb, 1)) *
+    return static_cast<std::uint32_t>(
+               std::max<std::uint16_t>(machine_.config().vesa_window_granularity_kb, 1)) *
            1024u;
 }
 
@@ -187,12 +193,12 @@ std::uint16_t VideoBios::vesa_mode_information(std::uint16_t mode,
     put_word(block, 0x10, static_cast<std::uint16_t>(info->width)); // bytes per scan line
     put_word(block, 0x12, static_cast<std::uint16_t>(info->width));
     put_word(block, 0x14, static_cast<std::uint16_t>(info->height));
-    block[0x16] = 8;  // character cell
+    block[0x16] = 8; // character cell
     block[0x17] = 16;
-    block[0x18] = 1;  // memory planes
-    block[0x19] = 8;  // bits per pixel
-    block[0x1A] = 1;  // banks
-    block[0x1B] = 4;  // packed pixel
+    block[0x18] = 1; // memory planes
+    block[0x19] = 8; // bits per pixel
+    block[0x1A] = 1; // banks
+    block[0x1B] = 4; // packed pixel
     const auto picture = static_cast<std::uint32_t>(info->width * info->height);
     block[0x1D] = static_cast<std::uint8_t>(Vga::memory_size / picture - 1); // extra pages
     block[0x1E] = 1;

@@ -35,7 +35,7 @@ struct VesaCurrentMode {
 };
 
 class VideoBios {
-public:
+  public:
     VideoBios(Machine& machine, Vga& vga);
 
     // AH=00h: AL is the mode, bit 7 keeping display memory as it is.
@@ -67,7 +67,7 @@ public:
 
     std::uint32_t vesa_granularity() const; // bytes
 
-private:
+  private:
     void apply_mode(const VideoMode& mode, bool clear);
     // The teletype's rules without its cost or console mirror.
     void put_teletype(std::uint8_t character, std::uint8_t attribute, bool keep_attribute);

@@ -61,7 +61,7 @@ constexpr std::uint32_t far_address(std::uint16_t segment, std::uint16_t offset)
 }
 
 class Xms {
-public:
+  public:
     static constexpr std::size_t handle_count = 32;
 
     Xms(Machine& machine, MemoryArena& arena, Vga& vga);
@@ -71,16 +71,16 @@ public:
     // INT 2Fh AX=4310h: ES:BX, the driver's entry.
     FarPointer entry();
 
-    XmsResult version();                           // 00h
-    XmsResult query_free();                        // 08h: AX largest block, DX total, in KB
-    XmsResult allocate(std::uint16_t kilobytes);   // 09h: DX the handle
-    XmsResult free(std::uint16_t handle);          // 0Ah
-    XmsResult move(const XmsMove& move);           // 0Bh
+    XmsResult version();                         // 00h
+    XmsResult query_free();                      // 08h: AX largest block, DX total, in KB
+    XmsResult allocate(std::uint16_t kilobytes); // 09h: DX the handle
+    XmsResult free(std::uint16_t handle);        // 0Ah
+    XmsResult move(const XmsMove& move);         // 0Bh
 
     // The bytes of a block, for inspection.
     std::span<const std::uint8_t> block(std::uint16_t handle) const;
 
-private:
+  private:
     // Where one side of a move lies: a run of bytes, or the display window from an offset.
     struct Place {
         std::span<std::uint8_t> bytes{};

@@ -21,7 +21,10 @@ int run_list(Arguments arguments) {
     if (!arguments.empty()) throw UsageError("takes no arguments");
     {
         const LoadedIssue issue = load_issue_json(program_tables_name);
-        std::cout << "row     kind      offset   length  title\n";
+        char header[64];
+        std::snprintf(header, sizeof header, "%-6s %-9s %8s %8s  %s\n", "row", "kind", "offset",
+                      "length", "title");
+        std::cout << header;
         for (std::size_t i = 0; i < issue.menu.size(); ++i) {
             const MenuEntry& e = issue.menu[i];
             std::string title = font_bytes_to_utf8(e.title);

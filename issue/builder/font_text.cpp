@@ -37,6 +37,21 @@ std::optional<char32_t> decode_strict(std::string_view text, std::size_t& i) {
     return c;
 }
 
+// A text as a message can quote it: control characters written as \xNN, so it stays one line.
+std::string quoted(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string unencodable(char32_t c) {
     return "character " + code_point_name(c) + " is not in the program font's code page";
 }
@@ -59,9 +74,9 @@ EncodedLine encode_font_line(std::string_view utf8) {
 std::array<std::uint8_t, menu_title_length> encode_menu_title(std::string_view utf8,
                                                               const std::string& where) {
     const auto line = encode_font_line(utf8);
-    if (line.fault) throw IssueError(where, "title \"" + std::string(utf8) + "\": " + *line.fault);
+    if (line.fault) throw IssueError(where, "title " + quoted(utf8) + ": " + *line.fault);
     if (line.bytes.size() > menu_title_length)
-        throw IssueError(where, "title \"" + std::string(utf8) + "\" has " +
+        throw IssueError(where, "title " + quoted(utf8) + " has " +
                                     std::to_string(line.bytes.size()) +
                                     " characters, at most 31 fit");
     std::array<std::uint8_t, menu_title_length> title;
@@ -111,7 +126,7 @@ SongLine make_song_line(std::string_view title_utf8, std::string_view credit_utf
         auto line = encode_font_line(utf8);
         if (line.fault) throw IssueError(where, std::string(what) + ": " + *line.fault);
         if (line.bytes.size() > limit)
-            throw IssueError(where, std::string(what) + " \"" + std::string(utf8) + "\" has " +
+            throw IssueError(where, std::string(what) + " " + quoted(utf8) + " has " +
                                         std::to_string(line.bytes.size()) +
                                         " characters, at most " + std::to_string(limit) + " fit");
         return line.bytes;

@@ -13,8 +13,6 @@
 #   issue's issue.json beside it, in a target <name> built by default. The READER must link the
 #   library of the same ISSUE, or its tables would not describe the archive behind it.
 
-set(ZQ49_APPEND_ARCHIVE "${CMAKE_CURRENT_LIST_DIR}/append_archive.sh")
-
 function(zq49_add_issue)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;MANIFEST;OUTDIR" "INCLUDE_DIRS;DEPENDS")
     foreach(required NAME MANIFEST OUTDIR)
@@ -52,22 +50,24 @@ function(zq49_add_program_file)
             message(FATAL_ERROR "zq49_add_program_file: ${required} is required")
         endif()
     endforeach()
-    get_target_property(issue_dir ${arg_ISSUE} ZQ49_ISSUE_DIR)
-    if(NOT issue_dir)
-        message(FATAL_ERROR "zq49_add_program_file: ${arg_ISSUE} is not an issue of zq49_add_issue")
-    endif()
+    # The issue may be defined in a folder added later: its folder is looked up at generation time.
+    set(issue_dir "$<TARGET_PROPERTY:${arg_ISSUE},ZQ49_ISSUE_DIR>")
     get_filename_component(dir "${arg_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-    set(program "${dir}/ZQ#49.EXE")
+    # CMake takes no "#" in a rule's output or command line: a stamp stands for the program file,
+    # and the script names it.
+    set(stamp "${dir}/program-file.stamp")
+    set(append_archive "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/append_archive.sh")
     add_custom_command(
-        OUTPUT "${program}" "${dir}/issue.json"
+        OUTPUT "${stamp}" "${dir}/issue.json"
         COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
-        COMMAND "${ZQ49_APPEND_ARCHIVE}" "$<TARGET_FILE:${arg_READER}>" "${issue_dir}/archive.bin"
-                "${program}"
+        COMMAND "${append_archive}" "$<TARGET_FILE:${arg_READER}>" "${issue_dir}/archive.bin"
+                "${dir}"
         COMMAND "${CMAKE_COMMAND}" -E copy "${issue_dir}/issue.json" "${dir}/issue.json"
+        COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
         DEPENDS ${arg_READER} "${issue_dir}/archive.bin" "${issue_dir}/issue.json"
-                "${ZQ49_APPEND_ARCHIVE}"
-        COMMENT "Appending the archive of ${arg_ISSUE} to ${arg_READER}: ${program}"
+                "${append_archive}"
+        COMMENT "Appending the archive of ${arg_ISSUE} to ${arg_READER} in ${dir}"
         VERBATIM)
-    add_custom_target(${arg_TARGET} ALL DEPENDS "${program}" "${dir}/issue.json")
+    add_custom_target(${arg_TARGET} ALL DEPENDS "${stamp}" "${dir}/issue.json")
     add_dependencies(${arg_TARGET} ${arg_ISSUE}_pack)
 endfunction()

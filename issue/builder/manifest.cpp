@@ -124,8 +124,9 @@ fs::path find_input(const std::string& name, const Manifest& manifest,
     for (const auto& dir : include_dirs) candidates.push_back(dir / given);
     for (const auto& candidate : candidates)
         if (fs::is_regular_file(candidate, ec)) return candidate;
-    throw IssueError(name, "not found beside the manifest or in an include folder (named by " +
-                               where + ")");
+    throw IssueError(candidates.front().string(),
+                     "not found beside the manifest or in an include folder (named by " + where +
+                         ")");
 }
 
 } // namespace zq

@@ -6,7 +6,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace zq::host {
 namespace {
@@ -97,6 +101,25 @@ TEST(WindowHost, TranslatesKeysAndThePointer) {
     EXPECT_TRUE(events[3].down);
 }
 
+TEST(WindowHost, AQuickClickIsSeenPressedBeforeTheRelease) {
+    WindowHost host;
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&button);
+    button.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&button);
+    const Nanos at = host.wait(0, never);
+    auto events = drain(host, at);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, InputEvent::Kind::Button);
+    EXPECT_TRUE(events.back().down);
+    // The program's next look, a moment later, finds the release.
+    events = drain(host, at + 25 * microseconds);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].down);
+}
+
 TEST(WindowHost, TheHostsOwnKeysStayWithTheHost) {
     WindowHost host;
     SDL_Event key{};
@@ -108,6 +131,25 @@ TEST(WindowHost, TheHostsOwnKeysStayWithTheHost) {
     SDL_PushEvent(&key);
     EXPECT_EQ(host.wait(0, 30 * milliseconds), 30 * milliseconds);
     EXPECT_TRUE(drain(host, 30 * milliseconds).empty());
+}
+
+TEST(WindowHost, CtrlF5SavesThePictureInNumberedFiles) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "zq-capture-folder";
+    std::filesystem::remove_all(folder);
+    WindowHost host({.capture_folder = folder});
+    host.present(picture(), 0);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F5;
+    key.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&key);
+    SDL_PushEvent(&key);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host.wait(0, 20 * milliseconds), 20 * milliseconds);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(drain(host, 20 * milliseconds).empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "zq49-0001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "zq49-0002.png"));
 }
 
 TEST(WindowHost, ClosingTheWindowAsksTheProgramToEnd) {
@@ -147,6 +189,37 @@ TEST(WindowHost, EmulatedTimeDoesNotRunAheadOfTheClock) {
     // Sound on the dummy device is accepted and played out without complaint.
     const std::vector<std::int16_t> tone(2 * 480, 500);
     host.audio(tone, 40 * milliseconds);
+}
+
+TEST(WindowHost, PlaysThroughSdlsDiskAudioDriver) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "zq-disk-audio.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        WindowHost host;
+        const std::vector<std::int16_t> tone(2 * 4800, 1234); // 100 ms
+        host.audio(tone, 0);
+        host.wait(0, 400 * milliseconds); // the driver writes at the pace of the real clock
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    std::int16_t s = 0;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), 1234), 2 * 4800);
+}
+
+TEST(WindowHost, WithoutASoundDeviceWarnsOnceAndGoesOnSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    WindowHost host;
+    const std::vector<std::int16_t> tone(2 * 480, 1234);
+    testing::internal::CaptureStderr();
+    host.audio(tone, 0);
+    host.audio(tone, 10 * milliseconds);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("going on without it"), std::string::npos) << warnings;
+    EXPECT_EQ(host.wait(10 * milliseconds, 20 * milliseconds), 20 * milliseconds);
 }
 
 } // namespace

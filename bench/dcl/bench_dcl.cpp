@@ -1,0 +1,97 @@
+// Implode and explode throughput (bytes of uncompressed data per second) and compressed size, on
+// three inputs shaped like an issue's content, in both literal modes at the 4,096-byte dictionary.
+#include "bench/dcl/sample_inputs.h"
+#include "dcl/explode.h"
+#include "dcl/implode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace zq::bench {
+namespace {
+
+struct Input {
+    const char* name;
+    Bytes (*make)();
+};
+constexpr Input inputs[] = {
+    {"text", &article_text},
+    {"pcx", &pcx_picture},
+    {"module", &module_file},
+};
+
+struct Mode {
+    const char* name;
+    dcl::LiteralMode mode;
+};
+constexpr Mode modes[] = {{"binary", dcl::LiteralMode::Binary}, {"ascii", dcl::LiteralMode::Ascii}};
+
+void report_size(benchmark::State& state, const Bytes& data, const Bytes& stream) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.counters["input"] = static_cast<double>(data.size());
+    state.counters["compressed"] = static_cast<double>(stream.size());
+    state.counters["ratio%"] =
+        100.0 * static_cast<double>(stream.size()) / static_cast<double>(data.size());
+}
+
+void implode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralMode mode) {
+    Bytes stream;
+    for (auto _ : state) {
+        stream = dcl::implode(data, {.mode = mode, .dictionary = 4096});
+        benchmark::DoNotOptimize(stream.data());
+    }
+    report_size(state, data, stream);
+}
+
+void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralMode mode) {
+    const Bytes stream = dcl::implode(data, {.mode = mode, .dictionary = 4096});
+    const auto work = std::make_unique<dcl::ExplodeWorkspace>();
+    Bytes output(data.size());
+    for (auto _ : state) {
+        std::size_t read_at = 0;
+        std::size_t written = 0;
+        auto read = [&](std::span<std::uint8_t> buffer) {
+            const std::size_t count = std::min(buffer.size(), stream.size() - read_at);
+            std::memcpy(buffer.data(), stream.data() + read_at, count);
+            read_at += count;
+            return count;
+        };
+        auto write = [&](std::span<const std::uint8_t> chunk) {
+            if (chunk.size() > output.size() - written) return false;
+            std::memcpy(output.data() + written, chunk.data(), chunk.size());
+            written += chunk.size();
+            return true;
+        };
+        if (dcl::explode(read, write, *work) != dcl::ExplodeError::None || written != data.size())
+            state.SkipWithError("the stream did not decode");
+        benchmark::DoNotOptimize(output.data());
+    }
+    report_size(state, data, stream);
+}
+
+} // namespace
+} // namespace zq::bench
+
+int main(int argc, char** argv) {
+    using namespace zq::bench;
+    static std::vector<Bytes> made; // the inputs outlive the registered benchmarks
+    for (const auto& input : inputs) made.push_back(input.make());
+    for (std::size_t i = 0; i < std::size(inputs); ++i)
+        for (const auto& mode : modes) {
+            const std::string suffix = std::string(inputs[i].name) + "/" + mode.name;
+            benchmark::RegisterBenchmark(("implode/" + suffix).c_str(), implode_benchmark, made[i],
+                                         mode.mode)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("explode/" + suffix).c_str(), explode_benchmark, made[i],
+                                         mode.mode)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

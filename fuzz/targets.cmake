@@ -1,0 +1,1 @@
+set(ZQ49_FUZZ_TARGETS fuzz_explode fuzz_roundtrip)

@@ -1,0 +1,77 @@
+#include "tests/builder/issue_workspace.h"
+
+#include "issue/builder/build_issue.h"
+#include "issue/builder/issue_error.h"
+
+#include <fstream>
+#include <random>
+
+namespace zq::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fresh_folder() {
+    std::random_device random;
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("zq49-builder-test-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+IssueWorkspace::IssueWorkspace() : root_(fresh_folder()) {
+    using nlohmann::json;
+    write("a.txt", "Első sor\nMásodik sor, ő és ű\n");
+    write("b.txt", "Nincs vége");
+    write("p.pcx", fixture::make_small_picture());
+    write("files/tool.com", "\xB4\x4C\xCD\x21");
+    write("title.pcx", fixture::make_title_picture());
+    write("intro.mod", fixture::make_module(4));
+    write("main.mod", fixture::make_module(1));
+    write("intro.pic", fixture::make_intro_picture());
+    write("background.pbm", fixture::make_background());
+    manifest = {
+        {"pages",
+         {json::array(
+              {{{"title", " PRÓBA"}, {"kind", 0}},
+               {{"title", "Szöveg"}, {"kind", 1}, {"file", "a.txt"}},
+               {{"title", "Kép"}, {"kind", 2}, {"file", "p.pcx"}},
+               {{"title", "TOOL.COM    eszköz"}, {"kind", 3}, {"file", "files/tool.com"}},
+               {{"title", "Jel nélkül"}, {"kind", 1}, {"file", "b.txt"}, {"end_marker", false}}}),
+          json::array(), json::array(), json::array(), json::array()}},
+        {"title_picture", "title.pcx"},
+        {"intro_module", "intro.mod"},
+        {"main_module", "main.mod"},
+        {"intro_picture", "intro.pic"},
+        {"background", "background.pbm"},
+        {"song", {{"title", "Dal"}, {"credit", "Szerző"}}},
+    };
+}
+
+IssueWorkspace::~IssueWorkspace() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void IssueWorkspace::write(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    const fs::path path = root_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::optional<std::string> IssueWorkspace::build() const {
+    write("manifest.json", manifest.dump(2));
+    try {
+        build_issue({manifest_path(), outdir(), {}, std::nullopt});
+    } catch (const IssueError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+} // namespace zq::test

@@ -1,0 +1,143 @@
+// zq49 implode and explode as a user runs them: files, messages, exit codes.
+#include "dcl/explode.h"
+#include "tests/dcl/sample_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace zq::dcl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string standard_error;
+};
+
+class ToolTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("zq49-tool-test-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path file(const std::string& name) const { return folder_ / name; }
+
+    static void write_file(const fs::path& path, const Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static Bytes read_file(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Runs zq49 with standard input from `input` (or /dev/null) and output into `output`.
+    ToolRun run(std::vector<std::string> arguments, const fs::path& input = "/dev/null",
+                const fs::path& output = "/dev/null") const {
+        const fs::path errors = folder_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        arguments.insert(arguments.begin(), ZQ49_TOOL);
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ToolRun result;
+        if (posix_spawn(&pid, ZQ49_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        const Bytes text = read_file(errors);
+        result.standard_error.assign(text.begin(), text.end());
+        return result;
+    }
+
+    // Every file in the folder but the captured standard error.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().filename() != "stderr.txt") names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ToolTest, ImplodeThenExplodeGivesBackTheFile) {
+    const Bytes original = prose(7000);
+    write_file(file("text.txt"), original);
+    ASSERT_EQ(
+        run({"implode", "--mode", "ascii", "--dict", "2048", file("text.txt"), file("text.imp")})
+            .exit_code,
+        0);
+    const Bytes stream = read_file(file("text.imp"));
+    ASSERT_GE(stream.size(), 2u);
+    EXPECT_EQ(stream[0], 1);
+    EXPECT_EQ(stream[1], 5);
+    // Standard input to standard output the other way.
+    ASSERT_EQ(run({"explode"}, file("text.imp"), file("back.txt")).exit_code, 0);
+    EXPECT_EQ(read_file(file("back.txt")), original);
+}
+
+TEST_F(ToolTest, ADamagedStreamNamesTheFaultAndLeavesNoFile) {
+    for (const auto& damaged : damaged_streams()) {
+        SCOPED_TRACE(damaged.name);
+        write_file(file("bad.imp"), damaged.bytes);
+        const ToolRun result = run({"explode", file("bad.imp"), file("out.bin")});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.standard_error,
+                  "zq49 explode: " + file("bad.imp").string() +
+                      ": damaged stream: " + std::string(describe(damaged.error)) + "\n");
+        EXPECT_EQ(files(), std::vector<std::string>{"bad.imp"});
+    }
+}
+
+TEST_F(ToolTest, AFailureLeavesAnExistingOutputUntouched) {
+    write_file(file("bad.imp"), damaged_streams().front().bytes);
+    const Bytes earlier = {'k', 'e', 'e', 'p'};
+    write_file(file("out.bin"), earlier);
+    EXPECT_EQ(run({"explode", file("bad.imp"), file("out.bin")}).exit_code, 1);
+    EXPECT_EQ(read_file(file("out.bin")), earlier);
+    EXPECT_EQ(files(), (std::vector<std::string>{"bad.imp", "out.bin"}));
+}
+
+TEST_F(ToolTest, UnknownOrMissingCommandsShowTheUsage) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"squeeze"}}) {
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_NE(result.standard_error.find("usage: zq49"), std::string::npos);
+        EXPECT_NE(result.standard_error.find("implode"), std::string::npos);
+        EXPECT_NE(result.standard_error.find("explode"), std::string::npos);
+    }
+    EXPECT_EQ(run({"implode", "--dict", "3000"}).exit_code, 2);
+}
+
+} // namespace
+} // namespace zq::dcl::test

@@ -1,0 +1,173 @@
+#include "pc_fixture.h"
+#include "platform/program_exit.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace zq::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class DosTest : public PcTest {
+  protected:
+    Dos& dos() { return pc().dos(); }
+    std::uint16_t create_with(std::string_view name, const Bytes& content) {
+        const DosResult h = dos().create_file(name, 0x20);
+        EXPECT_TRUE(h.ok());
+        EXPECT_EQ(dos().write_file(static_cast<std::uint16_t>(h.value), content).value,
+                  content.size());
+        return static_cast<std::uint16_t>(h.value);
+    }
+    static Bytes numbers(int n) {
+        Bytes b(n);
+        for (int i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i);
+        return b;
+    }
+    static std::string read_host_file(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(DosTest, CreateWriteCloseOpenRead) {
+    const auto h = create_with("OUT.DAT", {'a', 'b', 'c'});
+    EXPECT_GE(h, DosFiles::first_file_handle);
+    EXPECT_TRUE(dos().close_file(h).ok());
+    EXPECT_EQ(read_host_file("OUT.DAT"), "abc");
+
+    const DosResult r = dos().open_file("out.dat", 0);
+    ASSERT_TRUE(r.ok());
+    Bytes buffer(10);
+    EXPECT_EQ(dos().read_file(static_cast<std::uint16_t>(r.value), buffer).value, 3u);
+    EXPECT_EQ(dos().read_file(static_cast<std::uint16_t>(r.value), buffer).value, 0u);
+    EXPECT_EQ(buffer[2], 'c');
+}
+
+TEST_F(DosTest, CreateTruncatesAnExistingFileWhateverTheCaseOfItsName) {
+    { std::ofstream("old.txt") << "a long earlier content"; }
+    const auto h = create_with("OLD.TXT", {'n', 'e', 'w'});
+    dos().close_file(h);
+    EXPECT_EQ(read_host_file("old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists("OLD.TXT") && !std::filesystem::exists("old.txt"));
+}
+
+struct SeekCase {
+    std::uint8_t method;
+    std::int32_t distance;
+    std::optional<std::uint32_t> position; // nothing: refused
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) {
+    *os << "method " << int(c.method) << " by " << c.distance;
+}
+
+class SeekTest : public DosTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(SeekTest, MovesTheFilePointer) {
+    const auto [method, distance, position] = GetParam();
+    const auto h = create_with("SEEK.BIN", numbers(100));
+    ASSERT_EQ(dos().seek_file(h, 0, 10).value, 10u); // start from position 10
+    const DosResult r = dos().seek_file(h, method, distance);
+    Bytes one(1);
+    dos().read_file(h, one);
+    if (position) {
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.value, *position);
+        if (*position < 100) {
+            EXPECT_EQ(one[0], *position);
+        }
+    } else {
+        EXPECT_TRUE(r.carry);
+        EXPECT_EQ(one[0], 10); // the pointer stayed
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SeekTest,
+                         ::testing::Values(SeekCase{0, 42, 42u}, SeekCase{1, 5, 15u},
+                                           SeekCase{1, -10, 0u}, SeekCase{2, -30, 70u},
+                                           SeekCase{2, 0, 100u}, SeekCase{2, 20, 120u},
+                                           SeekCase{1, -11, std::nullopt},
+                                           SeekCase{2, -101, std::nullopt},
+                                           SeekCase{3, 0, std::nullopt}));
+
+TEST_F(DosTest, NamesWithADirectoryPartAreRefusedAndNothingIsWrittenOutside) {
+    std::filesystem::create_directory("sub");
+    { std::ofstream("sub/IN.TXT") << "x"; }
+    for (const char* name : {"sub/IN.TXT", "sub\\IN.TXT", "../ESCAPE.TXT", "C:IN.TXT", ".."}) {
+        EXPECT_EQ(dos().open_file(name, 0).error(), DosError::FileNotFound) << name;
+        EXPECT_TRUE(dos().create_file(name, 0).carry) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("../ESCAPE.TXT"));
+    EXPECT_EQ(read_host_file("sub/IN.TXT"), "x");
+}
+
+TEST_F(DosTest, FileErrors) {
+    EXPECT_EQ(dos().open_file("MISSING.TXT", 0).error(), DosError::FileNotFound);
+    EXPECT_EQ(dos().close_file(12).error(), DosError::InvalidHandle);
+    Bytes buffer(4);
+    EXPECT_EQ(dos().read_file(19, buffer).error(), DosError::InvalidHandle);
+    const auto h = create_with("RO.TXT", {'1'});
+    dos().close_file(h);
+    EXPECT_EQ(dos().open_file("RO.TXT", 3).error(), DosError::InvalidAccessCode);
+    const auto w = static_cast<std::uint16_t>(dos().open_file("RO.TXT", 1).value);
+    EXPECT_EQ(dos().read_file(w, buffer).error(), DosError::AccessDenied);
+    const auto r = static_cast<std::uint16_t>(dos().open_file("RO.TXT", 0).value);
+    EXPECT_EQ(dos().write_file(r, buffer).error(), DosError::AccessDenied);
+    std::filesystem::create_directory("DIR");
+    EXPECT_EQ(dos().open_file("DIR", 0).error(), DosError::AccessDenied);
+}
+
+TEST_F(DosTest, FifteenFilesFitBesideTheStandardHandles) {
+    create_with("MANY.TXT", {'m'});
+    int opened = 1;
+    while (dos().open_file("MANY.TXT", 0).ok()) ++opened;
+    EXPECT_EQ(opened, 15);
+    EXPECT_EQ(dos().open_file("MANY.TXT", 0).error(), DosError::TooManyOpenFiles);
+}
+
+TEST_F(DosTest, AnEmptyWriteCutsTheFileAtThePointer) {
+    const auto h = create_with("CUT.BIN", numbers(50));
+    dos().seek_file(h, 0, 20);
+    EXPECT_EQ(dos().write_file(h, {}).value, 0u);
+    dos().close_file(h);
+    EXPECT_EQ(std::filesystem::file_size("CUT.BIN"), 20u);
+}
+
+TEST_F(DosTest, WritingToStandardOutputPrintsOnTheConsole) {
+    const Bytes text = {'h', 'i', '\r', '\n'};
+    EXPECT_EQ(dos().write_file(1, text).value, 4u);
+    EXPECT_EQ(host().console_text, "hi\n");
+}
+
+TEST_F(DosTest, TerminateEndsTheProgramWithItsCode) {
+    try {
+        dos().terminate(1);
+        FAIL() << "terminate returned";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.code, 1);
+    }
+}
+
+TEST_F(DosTest, ReadKeyWithoutEchoWaitsForTheKeyAndSplitsExtendedKeys) {
+    host().press(300 * host::milliseconds, 0x48, 0x00); // up arrow: no character
+    host().press(400 * host::milliseconds, 0x1E, 'a');
+    EXPECT_EQ(dos().read_key_without_echo(), 0x00);
+    EXPECT_GE(now(), 300 * host::milliseconds);
+    EXPECT_EQ(dos().read_key_without_echo(), 0x48);
+    EXPECT_EQ(dos().read_key_without_echo(), 'a');
+    EXPECT_EQ(host().console_text, ""); // no echo
+}
+
+TEST_F(DosTest, MemoryCallsServeTheArena) {
+    ASSERT_TRUE(dos().resize_memory(dos().psp_segment(), 0x2000).ok());
+    EXPECT_EQ(dos().read_memory(dos().psp_segment() - 1, 3), 0x00);
+    EXPECT_EQ(dos().read_memory(dos().psp_segment() - 1, 4), 0x20);
+    const DosResult block = dos().allocate_memory(0x100);
+    ASSERT_TRUE(block.ok());
+    EXPECT_EQ(block.value, dos().psp_segment() + 0x2000u + 1);
+    EXPECT_TRUE(dos().free_memory(static_cast<std::uint16_t>(block.value)).ok());
+}
+
+} // namespace
+} // namespace zq::test
