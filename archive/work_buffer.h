@@ -1,6 +1,6 @@
 #pragma once
-// The one large buffer that texts, the intro picture and picture and background chunks pass
-// through in turn. Its first bytes are never used: data always starts at offset 6.
+// The one large buffer that texts, the intro picture, picture chunks and background chunks pass
+// through in turn. Its first bytes are never used: every user's data starts at `work_data`.
 #include <array>
 #include <cstddef>
 #include <cstdint>
