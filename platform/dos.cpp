@@ -96,6 +96,16 @@ DosResult Dos::seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t
     return files_.seek(handle, method, distance);
 }
 
+DosResult Dos::delete_file(std::string_view name) {
+    machine_.work(costs::dos_call);
+    return files_.remove(name);
+}
+
+DosResult Dos::rename_file(std::string_view old_name, std::string_view new_name) {
+    machine_.work(costs::dos_call);
+    return files_.rename(old_name, new_name);
+}
+
 DosResult Dos::allocate_memory(std::uint16_t paragraphs) {
     machine_.work(costs::dos_call);
     return arena_.allocate(paragraphs);

@@ -33,6 +33,10 @@ class Dos {
     // 42h: method 0 from the start, 1 from the current position, 2 from the end; CX:DX as one
     // signed distance. The result is the new position.
     DosResult seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance);
+    // 41h: a read-only file or a directory is refused.
+    DosResult delete_file(std::string_view name);
+    // 56h: refused when a file of the new name exists already.
+    DosResult rename_file(std::string_view old_name, std::string_view new_name);
 
     // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.
     DosResult allocate_memory(std::uint16_t paragraphs);                      // 48h
