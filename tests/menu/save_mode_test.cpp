@@ -26,9 +26,10 @@ Bytes read_file(const fs::path& path) {
 }
 
 struct SaveRig {
-    explicit SaveRig(const std::string& script)
+    explicit SaveRig(const std::string& script) : SaveRig(script, compiled_issue().menu) {}
+    SaveRig(const std::string& script, const MenuTable& table)
         : rig(script), archive(rig.pc, rig.issue, rig.work_buffer, *work_area),
-          save(rig.pc, rig.screen, rig.pointer, rig.input, rig.menu, rig.issue.menu, archive) {}
+          save(rig.pc, rig.screen, rig.pointer, rig.input, rig.menu, table, archive) {}
 
     // The item's stream as the codec itself decodes it from the archive.
     Bytes decoded(std::size_t page, std::size_t row) const {
@@ -131,6 +132,25 @@ TEST(SaveMode, ClicksOnRowsWriteTheirItemsUnderNumberedNames) {
     EXPECT_TRUE(shows_pointer(turned->frame, save_mode_pointer, 100, 208));
     EXPECT_TRUE(shows_pointer(left->frame, normal_pointer, 279, 440));
     EXPECT_EQ(r.rig.pointer.state().pointer_image, &normal_pointer);
+}
+
+TEST(SaveMode, NumbersRunToThreeDigitsOnTheLastPages) {
+    // The fixture's first picture and first text, listed again on pages 3 and 4.
+    MenuTable table = compiled_issue().menu;
+    table[menu_index(3, 30)] = table[menu_index(0, 8)];
+    table[menu_index(4, 35)] = table[menu_index(0, 2)];
+    SaveRig r("click 400 310\n" // page 3, right column row 12: row 30
+              "wait 20\n"
+              "click 130 440\n"
+              "wait 1500\n"
+              "click 400 390\n" // page 4, row 35
+              "wait 20\n",
+              table);
+    r.rig.menu.set_menu_page(3);
+    EXPECT_TRUE(r.rig.until_script_ends([&] { r.save.run_save_mode(); }));
+    const fs::path dir = r.rig.scratch.path();
+    EXPECT_EQ(read_file(dir / "ZQ49G138.PCX"), r.decoded(0, 8));
+    EXPECT_EQ(read_file(dir / "ZQ49TEXT.179"), r.decoded(0, 2));
 }
 
 TEST(SaveMode, AtTheLeftEdgeTheNewImageWaitsForAMovement) {
