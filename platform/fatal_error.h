@@ -16,12 +16,18 @@ struct FatalError {
 inline std::string dos_error_text(DosError error) {
     switch (error) {
     case DosError::FileNotFound:
-    case DosError::PathNotFound: return "No such file or directory";
-    case DosError::AccessDenied: return "Permission denied";
-    case DosError::TooManyOpenFiles: return "Too many open files";
-    case DosError::InvalidHandle: return "Bad file descriptor";
-    case DosError::SeekError: return "Invalid seek";
-    default: return "DOS error " + std::to_string(static_cast<unsigned>(error));
+    case DosError::PathNotFound:
+        return "No such file or directory";
+    case DosError::AccessDenied:
+        return "Permission denied";
+    case DosError::TooManyOpenFiles:
+        return "Too many open files";
+    case DosError::InvalidHandle:
+        return "Bad file descriptor";
+    case DosError::SeekError:
+        return "Invalid seek";
+    default:
+        return "DOS error " + std::to_string(static_cast<unsigned>(error));
     }
 }
 
