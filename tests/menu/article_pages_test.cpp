@@ -20,7 +20,7 @@ void put_article(WorkBuffer& buffer, const std::string& text) {
 
 // "P03 L17": line 17 of page 3, as a line of `lines` CR LF lines numbered through.
 std::string line_name(int n) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "P%02d L%02d", n / 20, n % 20);
     return name;
 }

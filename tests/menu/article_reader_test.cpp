@@ -38,7 +38,7 @@ struct ReaderRig {
         rig.work_buffer[work_data + text.size()] = 0xFF;
     }
     static std::string line_name(int n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "P%02d L%02d", n / 20, n % 20);
         return name;
     }
