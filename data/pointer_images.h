@@ -44,6 +44,7 @@ inline constexpr std::uint8_t letters = 0x12;
 
 } // namespace pointer_art
 
+// clang-format off
 // The arrow over a band with the letters "ZQ".
 inline constexpr PointerImage normal_pointer = pointer_art::paint(
     {{
@@ -60,11 +61,12 @@ inline constexpr PointerImage normal_pointer = pointer_art::paint(
         "################",
         "ooo#oooooooooooo",
         "..#####.o###o...",
-        "..oo##o.#ooo#...",
-        "..o##oo.#o##o...",
+        "..oo.##.#ooo#...",
+        "..##.oo.#oo##...",
         "..#####.o####...",
     }},
-    std::array{pointer_art::Ink{'o', pointer_art::outline}, pointer_art::Ink{'#', pointer_art::fill}});
+    std::array{pointer_art::Ink{'o', pointer_art::outline},
+               pointer_art::Ink{'#', pointer_art::fill}});
 
 // The save mode's block with its framed logo and the hole shaped like an "i".
 inline constexpr PointerImage save_mode_pointer = pointer_art::paint(
@@ -88,5 +90,6 @@ inline constexpr PointerImage save_mode_pointer = pointer_art::paint(
     }},
     std::array{pointer_art::Ink{'6', pointer_art::block}, pointer_art::Ink{'F', pointer_art::frame},
                pointer_art::Ink{'L', pointer_art::letters}});
+// clang-format on
 
 } // namespace zq

@@ -44,6 +44,7 @@ struct GoldPlayState {
     std::uint8_t loaded = 0;
     std::uint8_t started = 0;
     std::uint8_t output_channels = 0;
+    std::array<std::uint8_t, 2> reserved{};
     // What goldplay_prepare_device adapts to the device: its sample clock and its output levels.
     std::uint32_t rate_clock_hz = 0;
     std::uint16_t rate_divisor = 0;

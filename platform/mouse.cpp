@@ -62,8 +62,9 @@ MouseState Mouse::state() {
 void Mouse::set_position(std::uint16_t x, std::uint16_t y) {
     machine_.work(costs::mouse_call);
     if (!present()) return;
-    x_ = x_range_.clamp(x);
-    y_ = y_range_.clamp(y);
+    // The driver takes CX and DX as signed numbers: 2 × 0 − 1 is -1, clamped to the range's start.
+    x_ = x_range_.clamp(static_cast<std::int16_t>(x));
+    y_ = y_range_.clamp(static_cast<std::int16_t>(y));
     machine_.host().pointer_moved(x_, y_);
 }
 

@@ -11,8 +11,12 @@ void Screen::select_bank(std::uint8_t bank) {
     set_bank(bank);
 }
 
-void Screen::set_bank(std::uint8_t bank) { pc_.svga().set_bank(bank); }
+void Screen::set_bank(std::uint8_t bank) {
+    pc_.svga().set_bank(bank);
+}
 
-void Screen::set_graphics_mode() { pc_.svga().set_mode(); }
+void Screen::set_graphics_mode() {
+    pc_.svga().set_mode();
+}
 
 } // namespace zq

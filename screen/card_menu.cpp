@@ -35,7 +35,9 @@ void Screen::write_at_cursor(std::uint8_t colour, std::span<const std::uint8_t> 
     pc_.video_bios().write_string(move_cursor, colour, at.row, at.column, text);
 }
 
-void Screen::write_through_dos(std::span<const std::uint8_t> text) { pc_.dos().write_string(text); }
+void Screen::write_through_dos(std::span<const std::uint8_t> text) {
+    pc_.dos().write_string(text);
+}
 
 // Informs only: nothing found here preselects a card.
 void Screen::show_detection() {

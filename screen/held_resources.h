@@ -4,10 +4,10 @@
 namespace zq {
 
 class HeldResources {
-public:
+  public:
     virtual void release_held() = 0;
 
-protected:
+  protected:
     ~HeldResources() = default;
 };
 

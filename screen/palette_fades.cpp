@@ -13,7 +13,9 @@ constexpr std::uint8_t refresh_off = 0x01;
 constexpr std::uint8_t refresh_on = 0x00;
 } // namespace
 
-void Screen::use_menu_palette() { working_palette_ = menu_palette_; }
+void Screen::use_menu_palette() {
+    working_palette_ = menu_palette_;
+}
 
 // One pass over the 256 DAC entries, each component moved one unit towards its end.
 void Screen::write_dac_step(bool towards_black) {
@@ -42,15 +44,23 @@ void Screen::fade_out() {
     for (int step = 0; step < fade_steps; ++step) write_dac_step(true);
 }
 
-void Screen::screen_off() { pc_.video_bios().refresh_control(refresh_off); }
+void Screen::screen_off() {
+    pc_.video_bios().refresh_control(refresh_off);
+}
 
-void Screen::screen_on() { pc_.video_bios().refresh_control(refresh_on); }
+void Screen::screen_on() {
+    pc_.video_bios().refresh_control(refresh_on);
+}
 
 void Screen::wait_vertical_retrace() {
+    const auto in_retrace = [this] {
+        const std::uint8_t status = pc_.in(input_status_port);
+        return (status & vertical_retrace_bit) != 0;
+    };
     // A retrace already under way is let go by, so the return is always at a retrace's start.
-    while ((pc_.in(input_status_port) & vertical_retrace_bit) != 0) {
+    while (in_retrace()) {
     }
-    while ((pc_.in(input_status_port) & vertical_retrace_bit) == 0) {
+    while (!in_retrace()) {
     }
 }
 

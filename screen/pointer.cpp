@@ -38,9 +38,8 @@ std::uint16_t Pointer::update_pointer() {
         });
     }
     // Erased first, so a short move never saves a part of the pointer's own image.
-    walk(nx, ny, [&](std::uint16_t offset, int i) {
-        state_.pointer_saved[i] = vga.read_window(offset);
-    });
+    walk(nx, ny,
+         [&](std::uint16_t offset, int i) { state_.pointer_saved[i] = vga.read_window(offset); });
     state_.pointer_x = nx;
     state_.pointer_y = ny;
     const PointerImage& image = *state_.pointer_image;

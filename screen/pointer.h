@@ -20,7 +20,7 @@ struct PointerState {
 };
 
 class Pointer {
-public:
+  public:
     static constexpr int size = 16;
 
     Pointer(Pc& pc, Screen& screen);
@@ -32,7 +32,7 @@ public:
     PointerState& state() { return state_; }
     const PointerState& state() const { return state_; }
 
-private:
+  private:
     // Walks the 16×16 pixels at (x, y) by linear address across banks; `visit` gets the window
     // offset and the pixel's index in the image.
     template <typename Visit>

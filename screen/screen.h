@@ -22,7 +22,7 @@ struct DisplayCard {
 };
 
 class Screen {
-public:
+  public:
     Screen(Pc& pc, const Palette& menu_palette);
 
     // Banks.
@@ -63,7 +63,7 @@ public:
     void draw_string(std::span<const std::uint8_t> text, std::uint16_t column, std::uint16_t row,
                      std::uint8_t colour);
 
-private:
+  private:
     void write_dac_step(bool towards_black);
     void write_at_cursor(std::uint8_t colour, std::span<const std::uint8_t> text);
     void write_through_dos(std::span<const std::uint8_t> text);

@@ -17,7 +17,7 @@ namespace zq {
 inline constexpr std::uint16_t background_store_kb = 302;
 
 class XmsStore final : public HeldResources {
-public:
+  public:
     XmsStore(Pc& pc, Screen& screen, Pointer& pointer, WorkBuffer& work_buffer,
              const IssueData& issue);
 
@@ -39,7 +39,7 @@ public:
     // HeldResources: the card menu's Esc frees the block if there is one.
     void release_held() override;
 
-private:
+  private:
     [[noreturn]] void fail_start_up(std::span<const std::uint8_t> message);
     void move_piece(std::uint16_t window_offset, std::uint16_t paragraphs);
 
