@@ -41,6 +41,9 @@ void Machine::poll(PollKind kind, std::uint64_t observed, Nanos cost) {
 
 void Machine::input_idle() {
     if (close_requested_) throw ProgramExit{0};
+    // A program that waits for input has finished drawing: show the whole picture now rather than
+    // at the next retrace, so that whoever looks at the screen from here on sees all of it.
+    if (display_ && display_->picture_changed()) display_->present(now_);
     host_.input_idle(now_);
     pump_input();
 }
