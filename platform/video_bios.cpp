@@ -60,6 +60,8 @@ VideoBios::VideoBios(Machine& machine, Vga& vga) : machine_(machine), vga_(vga) 
 void VideoBios::apply_mode(const VideoMode& mode, bool clear) {
     machine_.work(costs::mode_set);
     vga_.program_mode(mode, clear);
+    // The screen starts afresh; so does the console's line.
+    if (mirror_line_open_) mirror(line_feed);
     row_ = 0;
     column_ = 0;
     vesa_mode_ = 0;
@@ -164,11 +166,13 @@ void VideoBios::advance_line() {
 void VideoBios::mirror(std::uint8_t character) {
     if (character == line_feed) {
         machine_.host().console("\n");
+        mirror_line_open_ = false;
         return;
     }
     // CR comes with LF in DOS texts; dropping it keeps the console's lines clean.
     if (character == 0 || is_control(character)) return;
     machine_.host().console(byte_to_utf8(character, CodePage::Cp437));
+    mirror_line_open_ = true;
 }
 
 std::uint32_t VideoBios::vesa_granularity() const {
