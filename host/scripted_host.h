@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/script.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -93,6 +94,11 @@ class ScriptedHost final : public Host {
     Nanos wait_until_ = 0;  // the running wait step's end
     ClickState click_ = ClickState::None;
     Nanos last_delivery_at_ = -1; // when poll_input last handed out an event
+    std::array<Nanos, 128> key_delivered_at_ = [] { // when each key's press was handed out
+        std::array<Nanos, 128> at{};
+        at.fill(-1);
+        return at;
+    }();
     std::deque<Pending> pending_;
     HalfPixels pointer_{640, 480};
 

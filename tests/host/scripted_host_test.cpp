@@ -85,11 +85,14 @@ TEST(ScriptedHost, ABusyProgramFindsOverrunStepsDue) {
     } catch (const ScriptEnded& end) {
         EXPECT_EQ(end.at, 125 * milliseconds);
     }
-    // Both keys were due while the program computed; it sees them at its next look.
+    // Both keys were due while the program computed; it sees a press at its next look, and the
+    // release only at the look after, as a finger stays on the key that long.
     ASSERT_EQ(input.seen.size(), 4u);
     EXPECT_EQ(input.seen[0].at, 25 * milliseconds);
     EXPECT_EQ(input.seen[0].event.scan, 0x30);
-    EXPECT_EQ(input.seen[2].at, 25 * milliseconds);
+    EXPECT_EQ(input.seen[1].at, 50 * milliseconds);
+    EXPECT_FALSE(input.seen[1].event.down);
+    EXPECT_EQ(input.seen[2].at, 50 * milliseconds);
     EXPECT_EQ(input.seen[2].event.scan, 0x2E);
 }
 

@@ -84,7 +84,11 @@ TEST(WindowHost, TranslatesKeysAndThePointer) {
 
     const Nanos at = host.wait(0, never);
     EXPECT_GE(at, 0);
-    const auto events = drain(host, at);
+    // The key's release waits for a later look than its press.
+    auto events = drain(host, at);
+    ASSERT_EQ(events.size(), 1u);
+    const auto later = drain(host, at + 1);
+    events.insert(events.end(), later.begin(), later.end());
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Key);
     EXPECT_TRUE(events[0].down);
