@@ -4,6 +4,7 @@
 // runner for tests.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -69,6 +70,12 @@ class Host {
 
     // Text written to the console, as UTF-8.
     virtual void console(std::string_view utf8) = 0;
+
+    // One line for the user outside the emulated screen, as UTF-8: why the program failed. The
+    // process's standard error unless the host keeps it otherwise.
+    virtual void error_line(std::string_view utf8) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8.size()), utf8.data());
+    }
 
     // Sound that starts playing at `now`.
     virtual void audio(std::span<const std::int16_t> stereo, Nanos now) = 0;

@@ -223,6 +223,12 @@ void ScriptedHost::pointer_moved(int x2, int y2) {
     pointer_ = {x2, y2};
 }
 
+void ScriptedHost::error_line(std::string_view utf8) {
+    errors_.append(utf8);
+    errors_ += '\n';
+    Host::error_line(utf8);
+}
+
 void ScriptedHost::write_console_file() const {
     if (!output_) throw std::logic_error("the scripted host has no output folder");
     const auto* bytes = reinterpret_cast<const std::byte*>(console_.data());

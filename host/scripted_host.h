@@ -43,6 +43,8 @@ class ScriptedHost final : public Host {
     void input_idle(Nanos now) override;
     void present(const Frame& frame, Nanos now) override;
     void console(std::string_view utf8) override;
+    // Kept, and passed on to standard error.
+    void error_line(std::string_view utf8) override;
     void audio(std::span<const std::int16_t> stereo, Nanos now) override;
     void pointer_moved(int x2, int y2) override;
 
@@ -50,6 +52,7 @@ class ScriptedHost final : public Host {
     const std::vector<Shot>& shots() const { return shots_; }
     const Shot* shot(std::string_view name) const;
     const std::string& console_text() const { return console_; }
+    const std::string& error_text() const { return errors_; }
     const std::vector<std::int16_t>& audio_samples() const { return audio_.samples(); }
     // The latest emulated time that a host call reported.
     Nanos last_time() const { return last_time_; }
@@ -96,6 +99,7 @@ class ScriptedHost final : public Host {
     Frame frame_;
     std::vector<Shot> shots_;
     std::string console_;
+    std::string errors_;
     AudioCapture audio_;
     Nanos last_time_ = 0;
     int presents_ = 0;

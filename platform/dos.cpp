@@ -45,6 +45,10 @@ void Dos::write_string(std::span<const std::uint8_t> text) {
     }
 }
 
+void Dos::write_error_line(std::string_view utf8) {
+    machine_.host().error_line(utf8);
+}
+
 std::uint8_t Dos::read_key_without_echo() {
     machine_.work(costs::dos_call);
     if (scan_pending_) {
@@ -94,6 +98,16 @@ DosResult Dos::write_file(std::uint16_t handle, std::span<const std::uint8_t> in
 DosResult Dos::seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance) {
     machine_.work(costs::dos_call);
     return files_.seek(handle, method, distance);
+}
+
+DosResult Dos::delete_file(std::string_view name) {
+    machine_.work(costs::dos_call);
+    return files_.remove(name);
+}
+
+DosResult Dos::rename_file(std::string_view old_name, std::string_view new_name) {
+    machine_.work(costs::dos_call);
+    return files_.rename(old_name, new_name);
 }
 
 DosResult Dos::allocate_memory(std::uint16_t paragraphs) {

@@ -23,6 +23,9 @@ class Dos {
     void write_string(std::span<const std::uint8_t> text); // 09h: up to the "$" or the end
     std::uint8_t read_key_without_echo();                  // 08h: AL (0, then the scan code,
                                                            // for a key without a character)
+    // Not a DOS call: one line of UTF-8 on the host's standard error, outside the emulated
+    // screen, for the reason of a fatal error.
+    void write_error_line(std::string_view utf8);
 
     // Files; names end at their first NUL.
     DosResult create_file(std::string_view name, std::uint8_t attribute);         // 3Ch
@@ -33,6 +36,10 @@ class Dos {
     // 42h: method 0 from the start, 1 from the current position, 2 from the end; CX:DX as one
     // signed distance. The result is the new position.
     DosResult seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance);
+    // 41h: a read-only file or a directory is refused.
+    DosResult delete_file(std::string_view name);
+    // 56h: refused when a file of the new name exists already.
+    DosResult rename_file(std::string_view old_name, std::string_view new_name);
 
     // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.
     DosResult allocate_memory(std::uint16_t paragraphs);                      // 48h

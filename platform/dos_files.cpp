@@ -53,6 +53,13 @@ std::optional<std::string> existing_file(const std::string& name) {
     return std::nullopt;
 }
 
+// A file that DOS may delete: not a directory, and without the read-only attribute.
+bool is_writable_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 } // namespace
 
 std::optional<std::string> host_name_for(std::string_view dos_name) {
@@ -215,6 +222,35 @@ DosResult DosFiles::seek(std::uint16_t handle, std::uint8_t method, std::int32_t
     if (target < 0 || target > 0xFFFFFFFFll) return DosResult::failure(DosError::SeekError);
     ::lseek(slot->fd, static_cast<off_t>(target), SEEK_SET);
     return DosResult::success(static_cast<std::uint32_t>(target));
+}
+
+DosResult DosFiles::remove(std::string_view dos_name) {
+    const auto name = host_name_for(dos_name);
+    if (!name) return DosResult::failure(DosError::FileNotFound);
+    const auto path = existing_file(*name);
+    if (!path) return DosResult::failure(DosError::FileNotFound);
+    if (!is_writable_file(*path)) return DosResult::failure(DosError::AccessDenied);
+    if (::unlink(path->c_str()) != 0)
+        return DosResult::failure(error_from_errno(errno, DosError::FileNotFound));
+    return DosResult::success(0);
+}
+
+DosResult DosFiles::rename(std::string_view old_dos_name, std::string_view new_dos_name) {
+    const auto old_name = host_name_for(old_dos_name);
+    if (!old_name) return DosResult::failure(DosError::FileNotFound);
+    const auto new_name = host_name_for(new_dos_name);
+    if (!new_name) return DosResult::failure(DosError::PathNotFound);
+    const auto old_path = existing_file(*old_name);
+    if (!old_path) return DosResult::failure(DosError::FileNotFound);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*old_path, ec))
+        return DosResult::failure(DosError::AccessDenied);
+    // DOS never renames over a file; a new name that differs only in case is the same file.
+    const auto taken = existing_file(*new_name);
+    if (taken && *taken != *old_path) return DosResult::failure(DosError::AccessDenied);
+    if (::rename(old_path->c_str(), new_name->c_str()) != 0)
+        return DosResult::failure(error_from_errno(errno, DosError::PathNotFound));
+    return DosResult::success(0);
 }
 
 } // namespace zq

@@ -34,6 +34,8 @@ class DosFiles {
     DosResult read(std::uint16_t handle, std::span<std::uint8_t> out);                // 3Fh
     DosResult write(std::uint16_t handle, std::span<const std::uint8_t> in);          // 40h
     DosResult seek(std::uint16_t handle, std::uint8_t method, std::int32_t distance); // 42h
+    DosResult remove(std::string_view name);                                          // 41h
+    DosResult rename(std::string_view old_name, std::string_view new_name);           // 56h
 
     // Handles 0–4: the standard devices (console, console, console, AUX, PRN).
     bool is_console(std::uint16_t handle) const;

@@ -17,6 +17,10 @@ constexpr std::array command_table = {
     Command{"export", "OUTDIR",
             "write the items of ZQ#49.EXE in this folder: articles as UTF-8, pictures as PNG",
             &run_export},
+    Command{"script", "SCRIPT OUTDIR",
+            "run ZQ#49.EXE in this folder headless on SCRIPT: shots, console.txt, audio.wav and "
+            "exit-code in OUTDIR",
+            &run_script},
 };
 } // namespace
 

@@ -102,6 +102,48 @@ TEST_F(DosTest, NamesWithADirectoryPartAreRefusedAndNothingIsWrittenOutside) {
     EXPECT_EQ(read_host_file("sub/IN.TXT"), "x");
 }
 
+TEST_F(DosTest, DeleteRemovesAFileWhateverTheCaseOfItsName) {
+    { std::ofstream("gone.txt") << "x"; }
+    EXPECT_TRUE(dos().delete_file("GONE.TXT").ok());
+    EXPECT_FALSE(std::filesystem::exists("gone.txt"));
+    EXPECT_EQ(dos().delete_file("GONE.TXT").error(), DosError::FileNotFound);
+}
+
+TEST_F(DosTest, DeleteRefusesReadOnlyFilesDirectoriesAndNamesOutside) {
+    dos().close_file(static_cast<std::uint16_t>(dos().create_file("KEEP.TXT", 0x21).value));
+    std::filesystem::create_directory("DIR");
+    std::filesystem::create_directory("sub");
+    { std::ofstream("sub/IN.TXT") << "x"; }
+    EXPECT_EQ(dos().delete_file("KEEP.TXT").error(), DosError::AccessDenied);
+    EXPECT_EQ(dos().delete_file("DIR").error(), DosError::AccessDenied);
+    EXPECT_EQ(dos().delete_file("sub/IN.TXT").error(), DosError::FileNotFound);
+    EXPECT_EQ(dos().delete_file("WILD*.TXT").error(), DosError::FileNotFound);
+    EXPECT_TRUE(std::filesystem::exists("KEEP.TXT"));
+    EXPECT_TRUE(std::filesystem::is_directory("DIR"));
+    EXPECT_TRUE(std::filesystem::exists("sub/IN.TXT"));
+}
+
+TEST_F(DosTest, RenameGivesAFileANewNameButNeverReplacesOne) {
+    dos().close_file(create_with("FROM.TXT", {'a'}));
+    dos().close_file(create_with("TAKEN.TXT", {'b'}));
+    EXPECT_EQ(dos().rename_file("FROM.TXT", "TAKEN.TXT").error(), DosError::AccessDenied);
+    EXPECT_EQ(read_host_file("TAKEN.TXT"), "b");
+    EXPECT_TRUE(dos().rename_file("from.txt", "to.txt").ok());
+    EXPECT_FALSE(std::filesystem::exists("FROM.TXT"));
+    EXPECT_EQ(read_host_file("TO.TXT"), "a");
+}
+
+TEST_F(DosTest, RenameErrors) {
+    dos().close_file(create_with("FROM.TXT", {'a'}));
+    std::filesystem::create_directory("DIR");
+    EXPECT_EQ(dos().rename_file("MISSING.TXT", "NEW.TXT").error(), DosError::FileNotFound);
+    EXPECT_EQ(dos().rename_file("FROM.TXT", "../OUT.TXT").error(), DosError::PathNotFound);
+    EXPECT_EQ(dos().rename_file("FROM.TXT", "DIR").error(), DosError::AccessDenied);
+    EXPECT_EQ(dos().rename_file("DIR", "NEWDIR").error(), DosError::AccessDenied);
+    EXPECT_EQ(read_host_file("FROM.TXT"), "a");
+    EXPECT_FALSE(std::filesystem::exists("../OUT.TXT"));
+}
+
 TEST_F(DosTest, FileErrors) {
     EXPECT_EQ(dos().open_file("MISSING.TXT", 0).error(), DosError::FileNotFound);
     EXPECT_EQ(dos().close_file(12).error(), DosError::InvalidHandle);

@@ -1,0 +1,27 @@
+// ZQ#49.EXE: the reader of the issue it was built with, in a window, on the emulated PC.
+#include "frame/reader.h"
+#include "host/window_host.h"
+#include "platform/pc.h"
+#include "platform/program_exit.h"
+
+#include <cstdio> // boundary-ok: the one message for a window that cannot open
+#include <memory>
+#include <stdexcept>
+
+int main() {
+    std::unique_ptr<zq::host::WindowHost> host;
+    try {
+        host = std::make_unique<zq::host::WindowHost>();
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "ZQ#49.EXE: %s\n", error.what()); // boundary-ok
+        return 2;
+    }
+    zq::Pc pc(zq::MachineConfig{}, *host);
+    // The reader's fixed buffers are large: it lives on the heap.
+    auto reader = std::make_unique<zq::Reader>(pc, zq::compiled_issue());
+    try {
+        reader->start_reader();
+    } catch (const zq::ProgramExit& exit) {
+        return exit.code;
+    }
+}

@@ -1,0 +1,27 @@
+#include "frame/run_reader.h"
+
+#include "frame/reader.h"
+#include "host/scripted_host.h"
+#include "platform/pc.h"
+#include "platform/program_exit.h"
+
+#include <memory>
+
+namespace zq {
+
+ReaderOutcome run_reader(host::Host& host, const MachineConfig& config, const IssueData& issue) {
+    Pc pc(config, host);
+    auto reader = std::make_unique<Reader>(pc, issue);
+    ReaderOutcome outcome;
+    try {
+        reader->start_reader();
+    } catch (const ProgramExit& exit) {
+        outcome.exit_code = exit.code;
+    } catch (const host::ScriptEnded&) {
+        outcome.script_ended = true;
+    }
+    outcome.ended_at = pc.machine().now();
+    return outcome;
+}
+
+} // namespace zq

@@ -1,0 +1,121 @@
+// Decompressing a stream into a file of the current directory: it replaces a file of that name,
+// and only a complete file ever takes the name.
+#include "archive_fixture.h"
+
+#include <sys/stat.h>
+
+namespace zq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(ArchiveTest, AFileIsWrittenWholeAndReplacesAnEarlierOne) {
+    const Bytes module = random_bytes(3 * 4096, 21); // ends with an empty chunk
+    const Bytes text = prose(9000);
+    write_container({dcl::implode(module, picture_stream), dcl::implode(text, text_stream)});
+    write_host_file("ZQ#49_1.MOD", random_bytes(100000, 22));
+    write_host_file("zq49text.001", Bytes(50, 'x')); // DOS names match whatever the case
+
+    archive().extract_to_file(offsets()[0], main_module_name);
+    archive().extract_to_file(offsets()[1], "ZQ49TEXT.001");
+    // A kind 3 title: 12 characters, blank-padded, then the NUL.
+    archive().extract_to_file(offsets()[1], std::string_view("OLVASS.TXT  \0", 13));
+
+    EXPECT_EQ(read_host_file("ZQ#49_1.MOD"), module);
+    EXPECT_EQ(read_host_file("ZQ49TEXT.001"), text); // the name as DOS spells it
+    EXPECT_EQ(read_host_file("OLVASS.TXT"), text);
+    EXPECT_EQ(directory_listing(), (std::set<std::string>{container_file_name, "ZQ#49_1.MOD",
+                                                          "ZQ49TEXT.001", "OLVASS.TXT"}));
+    expect_all_handles_closed();
+}
+
+TEST_F(ArchiveTest, ATargetBearingTheTemporaryNameIsWrittenAllTheSame) {
+    const Bytes text = prose(500);
+    write_container({dcl::implode(text, text_stream)});
+    archive().extract_to_file(offsets()[0], ContentArchive::output_temp_name);
+    EXPECT_EQ(read_host_file(ContentArchive::output_temp_name), text);
+    EXPECT_EQ(directory_listing(),
+              (std::set<std::string>{container_file_name, ContentArchive::output_temp_name}));
+}
+
+// One way for an extraction to a file to fail: what it does to the directory first, and the
+// reason that the fatal error must carry.
+struct FileFailure {
+    const char* name;
+    const char* target;
+    std::function<void()> prepare;
+    std::string reason;
+};
+void PrintTo(const FileFailure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+const Bytes earlier = Bytes(20000, 'E');
+
+std::vector<FileFailure> file_failures() {
+    return {
+        {"DamagedStream", "OUT.BIN", [] { write_host_file("OUT.BIN", earlier); },
+         "the stream at archive offset DAMAGED of ZQ#49.EXE cannot be decoded: "
+         "the input ends before the end-of-stream code"},
+        // A disk with no room: the temporary file leads to a full device.
+        {"NoRoom", "OUT.BIN",
+         [] {
+             write_host_file("OUT.BIN", earlier);
+             fs::create_symlink("/dev/full", ContentArchive::output_temp_name);
+         },
+         "cannot write OUT.BIN: the disk is full"},
+        {"NameIsADirectory", "OUT.BIN", [] { fs::create_directory("OUT.BIN"); },
+         "cannot replace OUT.BIN in the current directory: Access denied"},
+        {"EarlierFileIsReadOnly", "OUT.BIN",
+         [] {
+             write_host_file("OUT.BIN", earlier);
+             fs::permissions("OUT.BIN", fs::perms::owner_read | fs::perms::group_read);
+         },
+         "cannot replace OUT.BIN in the current directory: Access denied"},
+        {"InvalidName", "OUT?.BIN", [] {},
+         "cannot create OUT?.BIN in the current directory: Invalid file name or path"},
+        {"NameOutsideTheDirectory", "../OUT.BIN", [] {},
+         "cannot create ../OUT.BIN in the current directory: Invalid file name or path"},
+        {"TemporaryNameTaken", "OUT.BIN",
+         [] {
+             write_host_file("OUT.BIN", earlier);
+             fs::create_directory(ContentArchive::output_temp_name);
+         },
+         "cannot create OUT.BIN in the current directory: Access denied"},
+    };
+}
+
+class FileFailures : public ArchiveTest, public ::testing::WithParamInterface<FileFailure> {};
+
+TEST_P(FileFailures, AreFatalAndLeaveTheEarlierFileAndNothingElse) {
+    const FileFailure& f = GetParam();
+    const Bytes good = dcl::implode(random_bytes(10000, 23), picture_stream);
+    Bytes damaged = dcl::implode(random_bytes(10000, 24), picture_stream);
+    damaged.resize(damaged.size() / 2); // last in the archive: the input ends early
+    write_container({good, damaged});
+    const bool damaged_case = std::string(f.name) == "DamagedStream";
+    const std::uint32_t offset = damaged_case ? offsets()[1] : offsets()[0];
+
+    f.prepare();
+    // A temporary file found in the way is the extraction's own: it goes too.
+    auto before = directory_listing();
+    if (fs::is_symlink(ContentArchive::output_temp_name))
+        before.erase(ContentArchive::output_temp_name);
+    std::string reason = f.reason;
+    if (const auto p = reason.find("DAMAGED"); p != std::string::npos)
+        reason.replace(p, 7, std::to_string(offset));
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(offset, f.target); }), reason);
+
+    EXPECT_EQ(directory_listing(), before);
+    if (fs::is_regular_file("OUT.BIN")) {
+        EXPECT_EQ(read_host_file("OUT.BIN"), earlier);
+    }
+    EXPECT_FALSE(fs::exists("../OUT.BIN"));
+    expect_all_handles_closed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FileFailures, ::testing::ValuesIn(file_failures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zq::test

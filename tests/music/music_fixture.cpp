@@ -1,0 +1,143 @@
+#include "tests/music/music_fixture.h"
+
+#include "host/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace zq::test {
+
+void WatchingHost::present(const host::Frame& frame, host::Nanos now) {
+    presented.push_back({now, frame.colours, frame.video_mode});
+    inner_.present(frame, now);
+}
+
+void WatchingHost::audio(std::span<const std::int16_t> stereo, host::Nanos now) {
+    sound.push_back({now, {stereo.begin(), stereo.end()}});
+    inner_.audio(stereo, now);
+}
+
+double loudness_between(const std::vector<SoundPiece>& sound, host::Nanos from, host::Nanos to) {
+    double sum = 0;
+    std::int64_t count = 0;
+    for (const SoundPiece& piece : sound) {
+        const std::size_t frames = piece.stereo.size() / 2;
+        for (std::size_t i = 0; i < frames; ++i) {
+            const host::Nanos at =
+                piece.at + static_cast<host::Nanos>(i) * host::seconds / host::audio_rate;
+            if (at < from || at >= to) continue;
+            for (int c = 0; c < 2; ++c) {
+                const double v = piece.stereo[2 * i + c];
+                sum += v * v;
+            }
+            count += 2;
+        }
+    }
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+
+void MusicTest::SetUp() {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zq-music-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+}
+
+void MusicTest::TearDown() {
+    intro_.reset();
+    questions_.reset();
+    playback_.reset();
+    snapshot_.reset();
+    screen_.reset();
+    pc_.reset();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+}
+
+void MusicTest::start(std::string_view script_text) {
+    const host::Script script = host::parse_script(script_text);
+    pc_.reset();
+    script_host_ = std::make_unique<host::ScriptedHost>(script);
+    host_ = std::make_unique<WatchingHost>(*script_host_);
+    pc_ = std::make_unique<Pc>(script.machine, *host_);
+    screen_ = std::make_unique<Screen>(*pc_, menu_palette_);
+
+    // What the start-up's first two steps leave: the program's block shrunk, and the control
+    // block behind it copied.
+    Dos& dos = pc_->dos();
+    dos.resize_memory(dos.psp_segment(), shrunk_program_paragraphs);
+    const auto own_block = static_cast<std::uint16_t>(dos.psp_segment() - 1);
+    const std::uint16_t size = static_cast<std::uint16_t>(dos.read_memory(own_block, 3) |
+                                                          dos.read_memory(own_block, 4) << 8);
+    arena_.next_block_segment = static_cast<std::uint16_t>(dos.psp_segment() + size);
+    dos.read_memory(arena_.next_block_segment, 0, arena_.saved_arena_header);
+
+    device_ = SoundDevice{};
+    snapshot_ = std::make_unique<PlayerSnapshot>(dos, pc_->goldplay());
+    playback_ = std::make_unique<Playback>(device_, pc_->goldplay(), pc_->gus(), *snapshot_,
+                                           *screen_, dos, arena_);
+    questions_ = std::make_unique<StartupQuestions>(
+        pc_->video_bios(), dos, pc_->keyboard(), pc_->gus(), pc_->goldplay(), *snapshot_, device_);
+    intro_ =
+        std::make_unique<Intro>(*pc_, *screen_, *playback_, pc_->goldplay(), work_buffer_, device_);
+}
+
+bool MusicTest::run(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const host::ScriptEnded&) {
+        return false;
+    }
+}
+
+void MusicTest::choose(SoundOutput output) {
+    device_.music_flag = output == SoundOutput::None ? 0 : 1;
+    device_.gus_flag = output == SoundOutput::Gus ? 1 : 0;
+    if (output != SoundOutput::None) snapshot_->save_player_snapshot();
+}
+
+void MusicTest::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> MusicTest::read_file(const std::string& name) const {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool MusicTest::file_exists(const std::string& name) const {
+    return std::filesystem::exists(name);
+}
+
+std::vector<ArenaBlock> MusicTest::arena_chain() {
+    Dos& dos = pc_->dos();
+    std::vector<ArenaBlock> chain;
+    std::uint16_t segment = MemoryArena::first_block;
+    for (;;) {
+        ArenaBlock block;
+        block.segment = segment;
+        block.type = dos.read_memory(segment, 0);
+        block.owner = static_cast<std::uint16_t>(dos.read_memory(segment, 1) |
+                                                 dos.read_memory(segment, 2) << 8);
+        block.paragraphs = static_cast<std::uint16_t>(dos.read_memory(segment, 3) |
+                                                      dos.read_memory(segment, 4) << 8);
+        chain.push_back(block);
+        if (block.type != 'M' || chain.size() > 1000) break;
+        segment = static_cast<std::uint16_t>(segment + 1 + block.paragraphs);
+    }
+    return chain;
+}
+
+std::string MusicTest::text_row(int row) {
+    std::string out;
+    for (int column = 0; column < 80; ++column)
+        out += static_cast<char>(pc_->vga().character_at(row, column));
+    return out;
+}
+
+} // namespace zq::test
