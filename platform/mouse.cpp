@@ -45,6 +45,9 @@ MouseState Mouse::state() {
         machine_.work(costs::mouse_call);
         return {};
     }
+    // The real driver's state follows the mouse's interrupts: a press or release that happened
+    // while the program was busy elsewhere is seen at the next read, not one read late.
+    machine_.pump_input();
     const MouseState now{buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
     const std::uint64_t seen = fingerprint();
     machine_.poll(PollKind::Mouse, seen, costs::mouse_call);
