@@ -103,8 +103,11 @@ TEST_F(MouseTest, ButtonsAreBitsZeroToTwo) {
 // afterwards already sees the button up, as the driver's interrupts would have it.
 TEST_F(MouseTest, AClickWhileTheProgramIsBusyIsOverAtTheNextRead) {
     mouse().reset();
-    host().button(milliseconds, MouseButton::Left, true);
-    host().button(80 * milliseconds, MouseButton::Left, false);
+    const MouseState centred = mouse().state();
+    host().button(now() + milliseconds, MouseButton::Left, true);
+    int reads = 0;
+    ASSERT_EQ(state_change(centred, reads).buttons, 1);
+    host().button(now() + 80 * milliseconds, MouseButton::Left, false);
     pc().machine().work(500 * milliseconds);
     EXPECT_EQ(mouse().state().buttons, 0);
 }
