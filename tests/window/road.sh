@@ -6,7 +6,8 @@
 #   key, move, click, press, release, close
 #                    the same input through xdotool, pointer positions mapped from the 640×480
 #                    screen through the window's letterbox
-#   idle, wait MS    the scripted host's pacing; the window needs none, its shots synchronise
+#   wait MS          time passes: emulated on the scripted host, real in the window
+#   idle             the scripted host's pacing; the window needs none, its shots synchronise
 # and lines that the scripted host reads as comments, for the window alone:
 #   #> sleep MS      let real time pass
 #   #> mark NAME     note how far the sound file has come (SDL's disk audio driver)
@@ -184,26 +185,38 @@ road_move() {
     xdotool mousemove --window "$road_window" "$road_px" "$road_py"
 }
 
+road_sleep() {
+    sleep "$(awk -v ms="$1" 'BEGIN { print ms / 1000 }')"
+}
+
 road_step() {
     local -a w
     read -r -a w <<<"$1"
     case ${w[0]} in
     shot) road_wait_for_shot "${w[1]}" ;;
-    key) xdotool key --window "$road_window" "$(road_keysym "${w[1]}")" ;;
+    key)
+        # Held for a moment, as a typist does, so that a program watching the keyboard port
+        # sees the press before the release.
+        xdotool keydown --window "$road_window" "$(road_keysym "${w[1]}")" sleep 0.03 \
+            keyup --window "$road_window" "$(road_keysym "${w[1]}")"
+        ;;
     keydown) xdotool keydown --window "$road_window" "$(road_keysym "${w[1]}")" ;;
     keyup) xdotool keyup --window "$road_window" "$(road_keysym "${w[1]}")" ;;
     move) road_move "${w[1]}" "${w[2]}" ;;
     press) xdotool mousedown "$(road_button "${w[1]}")" ;;
     release) xdotool mouseup "$(road_button "${w[1]}")" ;;
     click)
+        # A human click: the button stays down long enough for a program that polls the mouse.
         road_move "${w[1]}" "${w[2]}"
-        xdotool click "$(road_button "${w[3]:-left}")"
+        xdotool mousedown "$(road_button "${w[3]:-left}")" sleep 0.08 \
+            mouseup "$(road_button "${w[3]:-left}")"
         ;;
     close) xdotool windowclose "$road_window" 2>/dev/null || xdotool windowkill "$road_window" ;;
-    idle | wait | machine) ;;
+    wait) road_sleep "${w[1]}" ;;
+    idle | machine) ;;
     '#>')
         case ${w[1]} in
-        sleep) sleep "$(awk -v ms="${w[2]}" 'BEGIN { print ms / 1000 }')" ;;
+        sleep) road_sleep "${w[2]}" ;;
         mark)
             road_marks[${w[2]}]=$(road_sound_bytes)
             road_log "mark ${w[2]} at byte ${road_marks[${w[2]}]} of the sound"
