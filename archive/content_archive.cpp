@@ -1,9 +1,9 @@
 #include "archive/content_archive.h"
 
-#include "archive/dos_error_text.h"
 #include "archive/file_names.h"
 #include "data/codepage.h"
 #include "dcl/explode.h"
+#include "platform/dos_error_text.h"
 #include "platform/dos_files.h"
 #include "platform/fatal_error.h"
 
@@ -29,7 +29,7 @@ std::string readable(std::string_view dos_name) {
 
 std::string in_current_directory(std::string_view what, std::string_view name, DosError error) {
     return std::string(what) + " " + readable(name) +
-           " in the current directory: " + describe(error);
+           " in the current directory: " + dos_error_text(error);
 }
 
 std::string stream_at(std::uint32_t offset) {
@@ -137,7 +137,7 @@ std::uint16_t ContentArchive::read_archive_chunk(std::uint8_t* buffer, std::uint
     const DosResult read = pc_.dos().read_file(archive_handle_, {buffer, *count});
     if (!read.ok()) {
         fail_once("cannot read " + std::string(container_file_name) + ": " +
-                  describe(read.error()));
+                  dos_error_text(read.error()));
         return 0;
     }
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(read.value, *count));
@@ -160,7 +160,8 @@ void ContentArchive::write_to_output_file(std::uint8_t* buffer, std::uint16_t* c
     if (callback_failure_) return;
     const DosResult written = pc_.dos().write_file(output_handle_, {buffer, *count});
     if (!written.ok())
-        fail_once("cannot write " + readable(output_name_) + ": " + describe(written.error()));
+        fail_once("cannot write " + readable(output_name_) + ": " +
+                  dos_error_text(written.error()));
     else if (written.value < *count)
         fail_once("cannot write " + readable(output_name_) + ": the disk is full");
 }

@@ -23,8 +23,9 @@ bool plain_name(std::string_view name) {
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    const bool dotted = dot != std::string_view::npos;
     return !base.empty() && base.size() <= base_length && extension.size() <= extension_length &&
-           extension.find('.') == std::string_view::npos &&
+           (!dotted || !extension.empty()) && extension.find('.') == std::string_view::npos &&
            std::all_of(base.begin(), base.end(), plain_character) &&
            std::all_of(extension.begin(), extension.end(), plain_character);
 }

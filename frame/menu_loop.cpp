@@ -56,8 +56,8 @@ void Reader::next_page() {
     menu_.draw_menu_page();
 }
 
-// The music menu's own screen is still to come: the menu page is drawn again at once.
 void Reader::open_music_menu() {
+    music_menu_.music_menu();
     menu_.draw_menu_page();
 }
 

@@ -14,8 +14,10 @@ Reader::Reader(Pc& pc, const IssueData& issue)
       playback_(sound_device_, pc.goldplay(), pc.gus(), snapshot_, screen_, pc.dos(), arena_),
       questions_(pc.video_bios(), pc.dos(), pc.keyboard(), pc.gus(), pc.goldplay(), snapshot_,
                  sound_device_),
-      unpacker_(pc, archive_, xms_, issue.blobs, sound_device_),
-      intro_(pc, screen_, playback_, pc.goldplay(), work_buffer_, sound_device_) {}
+      unpacker_(pc.video_bios(), pc.dos(), pc.keyboard(), archive_, xms_, issue.blobs,
+                sound_device_),
+      intro_(pc, screen_, playback_, pc.goldplay(), work_buffer_, sound_device_),
+      music_menu_(screen_, input_, article_reader_, playback_, issue.song_line) {}
 
 // The viewer waits in the one input routine, whatever it returns.
 void Reader::wait_for_press() {

@@ -5,7 +5,6 @@
 #include "archive/content_archive.h"
 #include "archive/issue_data.h"
 #include "archive/work_buffer.h"
-#include "frame/module_unpacking.h"
 #include "menu/action.h"
 #include "menu/article_reader.h"
 #include "menu/menu_screen.h"
@@ -14,6 +13,8 @@
 #include "menu/save_mode.h"
 #include "music/arena_header.h"
 #include "music/intro.h"
+#include "music/module_unpacker.h"
+#include "music/music_menu.h"
 #include "music/playback.h"
 #include "music/player_snapshot.h"
 #include "music/sound_device.h"
@@ -118,8 +119,9 @@ class Reader final : private QuitPath, private ViewerServices {
     PlayerSnapshot snapshot_;
     Playback playback_;
     StartupQuestions questions_;
-    FrameModuleUnpacker unpacker_;
+    ModuleUnpacker unpacker_;
     Intro intro_;
+    MusicMenu music_menu_;
 
     SavedPointer saved_pointer_{};
     ItemFileName item_file_name_{};

@@ -21,6 +21,7 @@ ReaderOutcome run_reader(host::Host& host, const MachineConfig& config, const Is
         outcome.script_ended = true;
     }
     outcome.ended_at = pc.machine().now();
+    outcome.final_video_mode = pc.vga().mode().number;
     return outcome;
 }
 

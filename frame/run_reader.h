@@ -13,6 +13,7 @@ struct ReaderOutcome {
     std::uint8_t exit_code = 0;
     bool script_ended = false; // the host ran out of input before the program ended
     host::Nanos ended_at = 0;
+    std::uint16_t final_video_mode = 0; // as set, whether or not a frame showed it
 };
 
 ReaderOutcome run_reader(host::Host& host, const MachineConfig& config, const IssueData& issue);

@@ -1,7 +1,7 @@
+#include "archive/file_names.h"
 #include "frame/frame_messages.h"
 #include "frame/reader.h"
 #include "music/coded_bytes.h"
-#include "music/music_files.h"
 #include "platform/fatal_error.h"
 
 namespace zq {
@@ -29,7 +29,7 @@ void Reader::start_reader() {
         intro_.play_intro();
         screen_.set_graphics_mode();
         init_mouse();
-        if (sound_device_.music_wanted()) playback_.play_module(main_module_file);
+        if (sound_device_.music_wanted()) playback_.play_module(main_module_name);
         show_title_picture();
         run_menu_loop();
     } catch (const FatalError& error) {

@@ -1,1 +1,1 @@
-set(ZQ49_FUZZ_TARGETS fuzz_explode fuzz_roundtrip)
+set(ZQ49_FUZZ_TARGETS fuzz_explode fuzz_roundtrip fuzz_paginate fuzz_pcx_decoder)

@@ -1,6 +1,6 @@
 #include "music/intro.h"
 
-#include "music/music_files.h"
+#include "archive/file_names.h"
 #include "platform/vga.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ Intro::Intro(Pc& pc, Screen& screen, Playback& playback, GoldPlay& goldplay,
 void Intro::play_intro() {
     if (device_.output() == SoundOutput::None) return;
     // A song that cannot be played ends the program before the screen changes.
-    playback_.play_module(intro_module_file);
+    playback_.play_module(intro_module_name);
     show_intro_screen();
     playback_.stop_music();
 }

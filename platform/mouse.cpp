@@ -45,13 +45,16 @@ MouseState Mouse::state() {
         machine_.work(costs::mouse_call);
         return {};
     }
-    // The real driver's state follows the mouse's interrupts: a press or release that happened
-    // while the program was busy elsewhere is seen at the next read, not one read late.
-    machine_.pump_input();
-    const MouseState now{buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
-    const std::uint64_t seen = fingerprint();
+    MouseState now{buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
+    std::uint64_t seen = fingerprint();
     machine_.poll(PollKind::Mouse, seen, costs::mouse_call);
-    if (seen == last_read_) machine_.input_idle();
+    if (seen == last_read_) {
+        machine_.input_idle();
+        // What the user did while the program was busy elsewhere counts at this read: a button
+        // let go during a long decode is up now.
+        now = {buttons_, static_cast<std::uint16_t>(x_), static_cast<std::uint16_t>(y_)};
+        seen = fingerprint();
+    }
     last_read_ = seen;
     return now;
 }
@@ -59,8 +62,9 @@ MouseState Mouse::state() {
 void Mouse::set_position(std::uint16_t x, std::uint16_t y) {
     machine_.work(costs::mouse_call);
     if (!present()) return;
-    x_ = x_range_.clamp(x);
-    y_ = y_range_.clamp(y);
+    // The driver takes CX and DX as signed numbers: 2 × 0 − 1 is -1, clamped to the range's start.
+    x_ = x_range_.clamp(static_cast<std::int16_t>(x));
+    y_ = y_range_.clamp(static_cast<std::int16_t>(y));
     machine_.host().pointer_moved(x_, y_);
 }
 

@@ -102,13 +102,16 @@ void ExpectedScreen::text(int column, int row, std::span<const std::uint8_t> byt
     }
 }
 
-std::string ExpectedScreen::differences(MenuRig& rig) const {
+namespace {
+template <typename Pixel>
+std::string describe_differences(const std::vector<std::uint8_t>& wanted, int x0, int x1, int y0,
+                                 int y1, Pixel pixel) {
     int count = 0;
     std::string first;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const std::uint8_t want = pixels_[static_cast<std::size_t>(y) * 640 + x];
-            const std::uint8_t got = rig.pixel(x, y);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t want = wanted[static_cast<std::size_t>(y) * 640 + x];
+            const std::uint8_t got = pixel(x, y);
             if (got == want) continue;
             if (count++ == 0)
                 first = "first at " + std::to_string(x) + ", " + std::to_string(y) + " (cell " +
@@ -117,6 +120,20 @@ std::string ExpectedScreen::differences(MenuRig& rig) const {
         }
     }
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
+}
+} // namespace
+
+std::string ExpectedScreen::differences(MenuRig& rig) const {
+    return describe_differences(pixels_, 0, 640, 0, 480,
+                                [&](int x, int y) { return rig.pixel(x, y); });
+}
+
+std::string ExpectedScreen::differences(const host::Frame& frame, int x0, int x1, int y0,
+                                        int y1) const {
+    if (frame.width != 640 || frame.height != 480) return "not a 640×480 frame";
+    return describe_differences(pixels_, x0, x1, y0, y1, [&](int x, int y) {
+        return frame.pixels[static_cast<std::size_t>(y) * 640 + x];
+    });
 }
 
 } // namespace zq::test

@@ -81,6 +81,8 @@ class ExpectedScreen {
     void text(int column, int row, std::span<const std::uint8_t> bytes, std::uint8_t colour);
     // Where display memory differs, described, or empty when it shows this screen.
     std::string differences(MenuRig& rig) const;
+    // The same for a shot, within x0 <= x < x1, y0 <= y < y1.
+    std::string differences(const host::Frame& frame, int x0, int x1, int y0, int y1) const;
 
   private:
     std::vector<std::uint8_t> pixels_;

@@ -37,6 +37,17 @@ double loudness_between(const std::vector<SoundPiece>& sound, host::Nanos from, 
     return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
 }
 
+ArenaHeaderCopy shrink_program_block(Dos& dos) {
+    ArenaHeaderCopy arena;
+    dos.resize_memory(dos.psp_segment(), shrunk_program_paragraphs);
+    const auto own_block = static_cast<std::uint16_t>(dos.psp_segment() - 1);
+    const auto size = static_cast<std::uint16_t>(dos.read_memory(own_block, 3) |
+                                                 dos.read_memory(own_block, 4) << 8);
+    arena.next_block_segment = static_cast<std::uint16_t>(dos.psp_segment() + size);
+    dos.read_memory(arena.next_block_segment, 0, arena.saved_arena_header);
+    return arena;
+}
+
 void MusicTest::SetUp() {
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "zq-music-XXXXXX").string();
@@ -64,15 +75,8 @@ void MusicTest::start(std::string_view script_text) {
     pc_ = std::make_unique<Pc>(script.machine, *host_);
     screen_ = std::make_unique<Screen>(*pc_, menu_palette_);
 
-    // What the start-up's first two steps leave: the program's block shrunk, and the control
-    // block behind it copied.
     Dos& dos = pc_->dos();
-    dos.resize_memory(dos.psp_segment(), shrunk_program_paragraphs);
-    const auto own_block = static_cast<std::uint16_t>(dos.psp_segment() - 1);
-    const std::uint16_t size = static_cast<std::uint16_t>(dos.read_memory(own_block, 3) |
-                                                          dos.read_memory(own_block, 4) << 8);
-    arena_.next_block_segment = static_cast<std::uint16_t>(dos.psp_segment() + size);
-    dos.read_memory(arena_.next_block_segment, 0, arena_.saved_arena_header);
+    arena_ = shrink_program_block(dos);
 
     device_ = SoundDevice{};
     snapshot_ = std::make_unique<PlayerSnapshot>(dos, pc_->goldplay());

@@ -65,8 +65,10 @@ class WatchingHost final : public host::Host {
 // The root mean square of the sound that plays between two moments.
 double loudness_between(const std::vector<SoundPiece>& sound, host::Nanos from, host::Nanos to);
 
-// Fixed sizes of the reader's start-up shrink.
+// What the start-up's first two steps leave: the program's block shrunk, and the control block
+// behind it copied.
 inline constexpr std::uint16_t shrunk_program_paragraphs = 11'601;
+ArenaHeaderCopy shrink_program_block(Dos& dos);
 
 // A DOS memory control block as the chain holds it.
 struct ArenaBlock {

@@ -84,7 +84,9 @@ TEST_P(EachDevice, AHundredRestartsLeaveTheMemoryAsTheStartUpLeftIt) {
     }
     // The software player's stop writes the control block back: one free block over all, as
     // before, whatever pieces the loads carved out of it.
-    if (GetParam().output == SoundOutput::GoldPlay) EXPECT_EQ(arena_chain(), after_start_up);
+    if (GetParam().output == SoundOutput::GoldPlay) {
+        EXPECT_EQ(arena_chain(), after_start_up);
+    }
     EXPECT_EQ(largest_free_block(), free_after_start_up);
 }
 

@@ -79,7 +79,7 @@ TEST_F(MouseTest, SetPositionClampsAndMovesTheHostCursor) {
     EXPECT_EQ(s.y, 944);
     EXPECT_EQ(host().pointer_moves.back(), (std::pair<int, int>{600, 944}));
     mouse().set_position(static_cast<std::uint16_t>(-1), 0); // 2 × 0 − 1 from a nudge at x = 0
-    EXPECT_EQ(mouse().state().x, 1247);                      // an unsigned 65,535, clamped
+    EXPECT_EQ(mouse().state().x, 0);                         // a signed -1, clamped
 }
 
 TEST_F(MouseTest, ButtonsAreBitsZeroToTwo) {

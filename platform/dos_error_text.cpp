@@ -1,4 +1,4 @@
-#include "archive/dos_error_text.h"
+#include "platform/dos_error_text.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,7 @@ constexpr std::array<std::pair<DosError, std::string_view>, 11> error_texts = {{
 
 } // namespace
 
-std::string describe(DosError error) {
+std::string dos_error_text(DosError error) {
     const auto found = std::find_if(error_texts.begin(), error_texts.end(),
                                     [error](const auto& entry) { return entry.first == error; });
     if (found != error_texts.end()) return std::string(found->second);

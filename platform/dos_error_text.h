@@ -7,6 +7,6 @@
 namespace zq {
 
 // "No such file or directory", "Access denied" …; an unknown code by its number.
-std::string describe(DosError error);
+std::string dos_error_text(DosError error);
 
 } // namespace zq

@@ -1,0 +1,64 @@
+// The picture decoder on arbitrary streams cut into arbitrary chunks, straight into display
+// memory: never a step outside the work buffer or the window, whatever the header or the runs.
+#include "archive/work_buffer.h"
+#include "host/host.h"
+#include "platform/pc.h"
+#include "screen/pcx_decoder.h"
+#include "screen/screen.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+namespace {
+
+// Nothing arrives and time passes at once: the decoder never waits for input anyway.
+class SilentHost final : public zq::host::Host {
+public:
+    bool poll_input(zq::host::Nanos, zq::host::InputEvent&) override { return false; }
+    zq::host::Nanos wait(zq::host::Nanos now, zq::host::Nanos deadline) override {
+        return deadline == zq::host::never ? now : deadline;
+    }
+    void pace(zq::host::Nanos) override {}
+    void input_idle(zq::host::Nanos) override {}
+    void present(const zq::host::Frame&, zq::host::Nanos) override {}
+    void console(std::string_view) override {}
+    void audio(std::span<const std::int16_t>, zq::host::Nanos) override {}
+    void pointer_moved(int, int) override {}
+};
+
+struct Machine {
+    SilentHost host;
+    zq::Pc pc{zq::MachineConfig{}, host};
+    zq::Palette menu_palette{};
+    zq::Screen screen{pc, menu_palette};
+    zq::WorkBuffer work_buffer{};
+    zq::PcxDecoder decoder{pc, screen, work_buffer};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto machine = std::make_unique<Machine>();
+    Machine& m = *machine;
+    m.pc.svga().set_mode();
+    m.decoder.reset();
+    // Each chunk: a length byte (times 17, at most 4,096), then that many bytes of the stream.
+    std::span<const std::uint8_t> input(data, size);
+    while (!input.empty()) {
+        const std::size_t wanted = std::min<std::size_t>(4096, input[0] * 17u);
+        input = input.subspan(1);
+        const std::size_t length = std::min(wanted, input.size());
+        m.decoder.picture_write(input.first(length));
+        input = input.subspan(length);
+    }
+    const auto palette = m.decoder.picture_palette();
+    volatile std::uint8_t sink = palette[0] ^ palette[767];
+    (void)sink;
+    m.decoder.load_palette();
+    if (m.decoder.state().clear_below != 0) m.decoder.clear_rows_below();
+    if (m.decoder.state().chunk_length > 4096) std::abort();
+    return 0;
+}

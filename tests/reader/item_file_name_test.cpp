@@ -1,0 +1,62 @@
+// The name a file row is written under, and the rows that make no plain file name.
+#include "frame/item_file_name.h"
+#include "platform/fatal_error.h"
+#include "reader_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zq::test {
+namespace {
+
+std::array<std::uint8_t, 13> name_field(const char* twelve) {
+    std::array<std::uint8_t, 13> field{};
+    std::memcpy(field.data(), twelve, std::min<std::size_t>(12, std::strlen(twelve)));
+    return field;
+}
+
+TEST(ItemFileName, TheTitlesFirstTwelveLessTheSpacesBehindThem) {
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {"OLVASS.TXT  ", "OLVASS.TXT"},   {"README10    ", "README10"},
+        {"A.B         ", "A.B"},          {"GAME_1.EXE  ", "GAME_1.EXE"},
+        {"12345678.ABC", "12345678.ABC"}, {"X~Y!.$$$    ", "X~Y!.$$$"},
+    };
+    for (const auto& [field, name] : names)
+        EXPECT_EQ(plain_item_file_name(name_field(field)), name);
+}
+
+TEST(ItemFileName, AnythingButAPlainNameIsAFatalErrorWithTheTitle) {
+    for (const char* bad : {"            ", "..\\ESCAPE.TX", "DIR/FILE.TXT", "C:FILE.TXT  ",
+                            "A B.TXT     ", "TOOLONGNA.TX", "NAME.TEXT   ", "A.B.C       ",
+                            ".HIDDEN     ", "NAME.       ", "\x81RVIZ.TXT   "}) {
+        SCOPED_TRACE(bad);
+        try {
+            plain_item_file_name(name_field(bad));
+            ADD_FAILURE() << "accepted";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.reason.rfind("the file row's title \"", 0), 0u) << error.reason;
+        }
+    }
+}
+
+TEST(ItemFileName, ARowWithABadNameEndsTheProgramAndWritesNothing) {
+    const ReaderRun run =
+        run_fixture("bad-file-name",
+                    "idle\nkey n\nidle\nkey 1\nidle\nclick 320 240\nidle\nclick 134 440\nidle\n"
+                    "click 40 152\nwait 3000\n",
+                    {.change_tables = [](LoadedIssue& tables) {
+                        auto& title = tables.menu[menu_index(1, 2)].title;
+                        std::memcpy(title.data(), "../OUT.TXT  ", 12);
+                    }});
+    EXPECT_EQ(run.outcome.exit_code, 2);
+    EXPECT_EQ(run.host->error_text(),
+              "ZQ#49.EXE: the file row's title \"../OUT.TXT  \" does not begin with a plain file "
+              "name\n");
+    EXPECT_FALSE(std::filesystem::exists(run.folder.parent_path() / "OUT.TXT"));
+    for (const auto& e : std::filesystem::directory_iterator(run.folder))
+        EXPECT_EQ(e.path().filename(), "ZQ#49.EXE");
+}
+
+} // namespace
+} // namespace zq::test

@@ -1,0 +1,88 @@
+#include "reader_run.h"
+
+#include "issue/builder/program_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace zq::test {
+
+namespace {
+const std::filesystem::path program_folder = ZQ49_FIXTURE_PROGRAM;
+const std::filesystem::path output_root = ZQ49_TEST_OUTPUT;
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Back to the folder the test started in, however the run ends.
+struct FolderGuard {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~FolderGuard() { std::filesystem::current_path(before); }
+};
+} // namespace
+
+const host::Frame& ReaderRun::shot(const std::string& name) const {
+    const host::Shot* s = host->shot(name);
+    if (s == nullptr) throw std::runtime_error("no shot " + name);
+    return s->frame;
+}
+
+bool ReaderRun::has_file(const std::string& name) const {
+    return std::filesystem::exists(folder / name);
+}
+
+std::vector<std::uint8_t> ReaderRun::file(const std::string& name) const {
+    return read_bytes(folder / name);
+}
+
+const LoadedIssue& fixture_tables() {
+    static const LoadedIssue tables = load_issue_json(program_folder / "issue.json");
+    return tables;
+}
+
+std::vector<std::uint8_t> fixture_stream(std::uint32_t archive_offset) {
+    static const ProgramFile program(program_folder / "ZQ#49.EXE", fixture_tables().data());
+    return program.explode_at(archive_offset, "a fixture stream");
+}
+
+ReaderRun run_fixture(const std::string& name, const std::string& script_text,
+                      const RunOptions& options) {
+    ReaderRun run;
+    run.folder = std::filesystem::path(testing::TempDir()) / ("zq-reader-" + name);
+    std::filesystem::remove_all(run.folder);
+    std::filesystem::create_directories(run.folder);
+    if (options.copy_program) {
+        auto program = read_bytes(program_folder / "ZQ#49.EXE");
+        if (options.damage) options.damage(program);
+        std::ofstream out(run.folder / "ZQ#49.EXE", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(program.data()),
+                  static_cast<std::streamsize>(program.size()));
+    }
+    LoadedIssue tables = fixture_tables();
+    if (options.change_tables) options.change_tables(tables);
+
+    const host::Script script = host::parse_script(script_text);
+    const auto shots = output_root / name;
+    std::filesystem::remove_all(shots);
+    run.host = std::make_unique<host::ScriptedHost>(script, shots);
+    FolderGuard guard;
+    std::filesystem::current_path(run.folder);
+    run.outcome = run_reader(*run.host, script.machine, tables.data());
+    return run;
+}
+
+Point row_point(int row) {
+    const int column_x = row < 18 ? 40 : 400;
+    return {column_x, 112 + 16 * (row % 18) + 8};
+}
+
+Point button_point(int n) {
+    constexpr int centres[] = {101, 134, 200, 285, 372, 457};
+    return {centres[n - 1], 440};
+}
+
+} // namespace zq::test
