@@ -14,6 +14,10 @@
 #   #> resize W H    give the window another size
 #   #> loud A B      the sound between two marks is music: most quarter seconds are heard
 #   #> quiet A B     the sound between two marks is silence
+# and, for measurements (bench/measure.sh):
+#   #> clock NAME    note the seconds since the program started
+#   #> cpu NAME      note the program's CPU time so far (utime + stime of /proc/PID/stat)
+#   #> memory        note the program's peak resident memory (VmHWM of /proc/PID/status)
 # A mark may carry an offset, "menu+500"; "end" is the end of the sound file.
 #
 # Comparison: a 640×480 frame in a 640×480 area is shown texel for texel, so it must match
@@ -29,12 +33,17 @@ road_window=
 road_pid=
 road_sound=
 road_work=
-declare -A road_marks=()
+declare -A road_marks=() road_clock=() road_cpu=()
+road_peak_kb=
 road_checks=()
 
 road_fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+road_seconds() {
+    awk -v s="$road_started" -v n="$(date +%s.%N)" 'BEGIN { printf "%.3f", n - s }'
 }
 
 road_log() {
@@ -227,6 +236,13 @@ road_step() {
             road_log "window resized to ${w[2]}x${w[3]}"
             ;;
         loud | quiet) road_checks+=("${w[1]} ${w[2]} ${w[3]}") ;;
+        clock) road_clock[${w[2]}]=$(road_seconds) ;;
+        cpu)
+            road_clock[${w[2]}]=$(road_seconds)
+            road_cpu[${w[2]}]=$(awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' \
+                "/proc/$road_pid/stat")
+            ;;
+        memory) road_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$road_pid/status") ;;
         *) road_fail "unknown window step: $1" ;;
         esac
         ;;
