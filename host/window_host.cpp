@@ -11,6 +11,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -124,6 +125,12 @@ struct WindowHost::Impl {
 
     SDL_AudioDeviceID audio_device = 0;
     bool audio_tried = false;
+    // Where the sound handed over so far ends, in emulated time; a piece that starts there
+    // continues the stream, so an empty queue before it is a gap the listener heard.
+    Nanos audio_end = -1;
+    Nanos audio_heard = 0;
+    long underruns = 0;
+    long backlog_drops = 0;
 };
 
 WindowHost::Impl::Impl(WindowOptions opts) : options(std::move(opts)) {
@@ -167,6 +174,10 @@ void WindowHost::Impl::open_window() {
 }
 
 WindowHost::Impl::~Impl() {
+    // For measurements: how the sound kept up, on standard error when asked for.
+    if (audio_tried && std::getenv("ZQ49_SOUND_REPORT"))
+        std::fprintf(stderr, "zq49: sound: %ld underruns, %ld backlog drops in %.1f s\n", underruns,
+                     backlog_drops, static_cast<double>(audio_heard) / seconds);
     close_all();
 }
 
@@ -508,15 +519,22 @@ void WindowHost::console(std::string_view) {
     // The emulated DOS mirrors console text on standard output itself; the window adds nothing.
 }
 
-void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos) {
+void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
     Impl& im = *impl_;
     if (!im.audio_tried) im.open_audio();
     if (!im.audio_device || stereo.empty()) return;
+    const Nanos length = static_cast<Nanos>(stereo.size() / 2) * seconds / audio_rate;
+    const bool continues = im.audio_end >= 0 && std::abs(now - im.audio_end) <= 2 * milliseconds;
+    im.audio_end = now + length;
+    im.audio_heard += length;
     const Uint32 queued = SDL_GetQueuedAudioSize(im.audio_device);
     if (queued > audio_bytes_for(audio_most)) {
         // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
         // sound stays in step with the picture.
         SDL_ClearQueuedAudio(im.audio_device);
+        ++im.backlog_drops;
+    } else if (queued == 0 && continues) {
+        ++im.underruns;
     }
     if (SDL_GetQueuedAudioSize(im.audio_device) == 0) {
         // Starting (or starved): a little silence first, so the next pieces arrive in time.

@@ -4,6 +4,7 @@
 //
 // Alt+Enter toggles full screen; Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
 // Closing the window asks the program to end at its next look for input.
+// With ZQ49_SOUND_REPORT set, closing prints how the sound kept up (underruns, dropped backlogs).
 //
 // This header is free of SDL, so program code can construct the host without SDL's headers.
 #include "host/host.h"

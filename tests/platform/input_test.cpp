@@ -41,9 +41,10 @@ TEST_F(MouseTest, WithoutADriverResetAnswersZero) {
 
 TEST_F(MouseTest, TheHostPointerIsClampedToTheRanges) {
     mouse().reset();
+    const MouseState centred = mouse().state();
     host().move(0, 1000, 900);
     int reads = 0;
-    MouseState s = state_change(mouse().state(), reads);
+    MouseState s = state_change(centred, reads);
     EXPECT_EQ(s.x, 639); // reset's ranges: 0–639, 0–199
     EXPECT_EQ(s.y, 199);
 
@@ -96,6 +97,19 @@ TEST_F(MouseTest, ButtonsAreBitsZeroToTwo) {
     EXPECT_EQ(s.buttons, 1);
     s = state_change(s, reads);
     EXPECT_EQ(s.buttons, 5);
+}
+
+// A quick click while the program computes (a fade, a picture being unpacked): the first read
+// afterwards already sees the button up, as the driver's interrupts would have it.
+TEST_F(MouseTest, AClickWhileTheProgramIsBusyIsOverAtTheNextRead) {
+    mouse().reset();
+    const MouseState centred = mouse().state();
+    host().button(now() + milliseconds, MouseButton::Left, true);
+    int reads = 0;
+    ASSERT_EQ(state_change(centred, reads).buttons, 1);
+    host().button(now() + 80 * milliseconds, MouseButton::Left, false);
+    pc().machine().work(500 * milliseconds);
+    EXPECT_EQ(mouse().state().buttons, 0);
 }
 
 TEST_F(MouseTest, PollingAnUnchangedMouseWaitsForTheNextEvent) {
