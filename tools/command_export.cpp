@@ -3,7 +3,8 @@
 // background and modules.
 #include "tools/command.h"
 #include "tools/issue_in_folder.h"
-#include "tools/png_file.h"
+
+#include "host/png_file.h"
 
 #include "issue/builder/background_picture.h"
 #include "issue/builder/font_text.h"
@@ -24,6 +25,19 @@ void write_bytes(const fs::path& file, std::span<const std::uint8_t> bytes) {
     StagedFiles out;
     out.stage(file, bytes);
     out.commit();
+}
+
+// Indexed pictures keep their colour indexes in the PNG, with their palette.
+void write_indexed_png(const fs::path& file, int width, int height,
+                       std::span<const std::uint8_t> pixels,
+                       const std::array<std::uint8_t, 768>& palette) {
+    host::Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.assign(pixels.begin(),
+                        pixels.begin() + static_cast<std::ptrdiff_t>(width) * height);
+    frame.colours = palette;
+    host::write_png(file, frame);
 }
 
 void export_pcx(const fs::path& file, std::span<const std::uint8_t> pcx, const std::string& what) {

@@ -1,11 +1,13 @@
 #include "tools/file_io.h"
 
+#include "host/file_output.h"
 #include "tools/command.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -46,19 +48,6 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// A file of a fresh name beside `path`, created exclusively (with the usual permissions after the
-// umask); returns its descriptor and fills in its name.
-int create_temporary_beside(const std::filesystem::path& path, std::string& name) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string stem = "." + path.filename().string() + ".zq49-" + std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (folder / (stem + "-" + std::to_string(attempt) + ".tmp")).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> read_input(std::string_view path) {
@@ -82,24 +71,10 @@ void write_output(std::string_view path, std::span<const std::uint8_t> bytes) {
             throw ToolError(describe_failure("cannot write", "standard output"));
         return;
     }
-    const std::filesystem::path target{std::string(path)};
-    if (target.filename().empty()) throw ToolError("not a file name: " + std::string(path));
-    std::string temporary;
-    const int fd = create_temporary_beside(target, temporary);
-    if (fd < 0) throw ToolError(describe_failure("cannot create a file beside", path));
-    const bool written = write_all(fd, bytes);
-    const int saved_errno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        errno = written ? errno : saved_errno;
-        throw ToolError(describe_failure("cannot write", path));
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int rename_errno = errno;
-        ::unlink(temporary.c_str());
-        errno = rename_errno;
-        throw ToolError(describe_failure("cannot replace", path));
+    try {
+        host::write_whole_file(std::filesystem::path(std::string(path)), bytes);
+    } catch (const std::runtime_error& failure) {
+        throw ToolError(failure.what());
     }
 }
 

@@ -5,9 +5,10 @@
 #include "issue/sample/pictures/pic_writer.h"
 #include "issue/sample/pictures/pictures.h"
 
+#include "host/file_output.h"
+
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -46,23 +47,6 @@ constexpr std::array files = {
     GeneratedFile{"intro.pic", intro_file},
 };
 
-void write_atomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error("cannot write " + temporary.string());
-        }
-    }
-    std::filesystem::rename(temporary, target);
-}
-
 } // namespace
 
 std::span<const GeneratedFile> generated_files() {
@@ -84,7 +68,7 @@ void write_generated_files(const std::filesystem::path& folder,
     for (const GeneratedFile* f : chosen)
         painted.push_back(std::async(std::launch::async, f->make));
     for (std::size_t i = 0; i < chosen.size(); ++i)
-        write_atomically(folder / std::string(chosen[i]->name), painted[i].get());
+        host::write_whole_file(folder / std::string(chosen[i]->name), painted[i].get());
 }
 
 } // namespace zq::pictures
