@@ -56,11 +56,7 @@ shot title
 
 class GoldPlayRoad : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        run_ = new MusicRun(run_music("goldplay-road", road));
-        run_->script_host->write_console_file();
-        run_->script_host->write_audio_file();
-    }
+    static void SetUpTestSuite() { run_ = new MusicRun(run_music("goldplay-road", road)); }
     static void TearDownTestSuite() {
         delete run_;
         run_ = nullptr;

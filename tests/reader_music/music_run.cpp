@@ -45,6 +45,7 @@ bool ListeningHost::poll_input(Nanos now, host::InputEvent& event) {
     if (!inner_.poll_input(now, event)) return false;
     if (event.kind == host::InputEvent::Kind::Button && event.down)
         presses.push_back({now, event.x2 / 2, event.y2 / 2});
+    if (event.kind == host::InputEvent::Kind::Key && event.down) keys.push_back({now, event.scan});
     return true;
 }
 
@@ -72,6 +73,11 @@ void ListeningHost::present(const host::Frame& frame, Nanos now) {
 void ListeningHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
     if (first_sound_block < 0 && !stereo.empty()) first_sound_block = now;
     inner_.audio(stereo, now);
+}
+
+void PrintTo(const ArenaBlock& block, std::ostream* out) {
+    *out << std::hex << std::uppercase << block.segment << ": " << static_cast<char>(block.type)
+         << " owner " << block.owner << " size " << block.paragraphs << std::dec;
 }
 
 ArenaChain arena_chain(const MemoryArena& arena) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Press {
     int y = 0;
 };
 
+// A key going down, as the program was handed it.
+struct KeyDown {
+    Nanos at = 0;
+    std::uint8_t scan = 0;
+};
+
 // A DOS memory control block as the chain holds it.
 struct ArenaBlock {
     std::uint16_t segment = 0;
@@ -43,6 +50,7 @@ struct ArenaBlock {
     friend bool operator==(const ArenaBlock&, const ArenaBlock&) = default;
 };
 using ArenaChain = std::vector<ArenaBlock>;
+void PrintTo(const ArenaBlock& block, std::ostream* out);
 
 // Hands every call on to the scripted host, and keeps what the program showed, when it was
 // handed each press, and the DOS arena as it stood when each shot of the script was taken.
@@ -64,6 +72,7 @@ class ListeningHost final : public host::Host {
 
     std::vector<Presented> presented;
     std::vector<Press> presses;
+    std::vector<KeyDown> keys;
     Nanos first_sound_block = -1; // when the first block of sound began
     std::map<std::string, ArenaChain> arena_at_shot;
 
