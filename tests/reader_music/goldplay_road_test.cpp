@@ -27,7 +27,7 @@ constexpr Nanos tick_rounding = 20 * ms;
 // first step waits for, and the frame that shows it.
 constexpr Nanos end_seen_within = 5 * ms + 2 * frame_70hz;
 
-const std::string road = std::string(R"(
+constexpr const char* road = R"(
 idle                  # the music question
 key i
 idle                  # the UltraSound question
@@ -47,12 +47,27 @@ key 1
 wait 19000            # the intro
 idle                  # the title picture
 shot title
-)") + click(title_click) +
-                         "idle\nwait 500\nshot menu\n" + click(music_button) +
-                         "idle\nwait 500\nshot music-menu\n" + click(music_off_line) +
-                         "idle\nwait 1000\n" + click(song_line) + "idle\nwait 1500\n" +
-                         click(music_button) + "idle\nwait 500\nshot menu-again\n" +
-                         click(quit_button) + "wait 4000\n";
+click 320 240
+idle
+wait 500
+shot menu
+click 372 440         # the music button
+idle
+wait 500
+shot music-menu
+click 100 184         # "Zene KI-kapcsolása"
+idle
+wait 1000
+click 100 200         # the song line
+idle
+wait 1500
+click 372 440         # the music button again
+idle
+wait 500
+shot menu-again
+click 457 440         # quit
+wait 4000
+)";
 
 class GoldPlayRoad : public testing::Test {
   protected:
@@ -66,11 +81,13 @@ class GoldPlayRoad : public testing::Test {
     static bool console_has(const std::string& text) {
         return run_->script_host->console_text().find(text) != std::string::npos;
     }
-    // The press of the script's click at `point`, the n-th of them.
-    static Nanos press_at(Point point, int n = 0) {
+    // When the program was handed the press of the script's click at `point` (the last one).
+    static Nanos press_at(Point point) {
+        Nanos at = -1;
         for (const Press& p : run_->host->presses)
-            if (p.x == point.x && p.y == point.y && n-- == 0) return p.at;
-        throw std::runtime_error("no such press");
+            if (p.x == point.x && p.y == point.y) at = p.at;
+        if (at < 0) throw std::runtime_error("no press there");
+        return at;
     }
 
   private:
@@ -128,6 +145,7 @@ TEST_F(GoldPlayRoad, TheMainSongPlaysBehindTheTitleAndTheMenu) {
 TEST_F(GoldPlayRoad, SwitchingTheMusicOffFadesItToSilence) {
     const host::Frame& box = run().shot("music-menu").frame;
     EXPECT_EQ(screen_text(box, 14, 11, 15, 255), "Zene KI-kapcsol");
+    EXPECT_EQ(screen_text(box, 14, 12, 8, 255), "Pr?badal"); // the fixture's song
     const Nanos off = press_at(music_off_line);
     const Nanos again = press_at(song_line);
     const double before = loudness(samples(), off - 200 * ms, off);
