@@ -11,6 +11,10 @@ namespace zq {
 
 ReaderOutcome run_reader(host::Host& host, const MachineConfig& config, const IssueData& issue) {
     Pc pc(config, host);
+    return run_reader(pc, issue);
+}
+
+ReaderOutcome run_reader(Pc& pc, const IssueData& issue) {
     auto reader = std::make_unique<Reader>(pc, issue);
     ReaderOutcome outcome;
     try {

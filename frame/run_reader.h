@@ -9,6 +9,8 @@
 
 namespace zq {
 
+class Pc;
+
 struct ReaderOutcome {
     std::uint8_t exit_code = 0;
     bool script_ended = false; // the host ran out of input before the program ended
@@ -17,5 +19,8 @@ struct ReaderOutcome {
 };
 
 ReaderOutcome run_reader(host::Host& host, const MachineConfig& config, const IssueData& issue);
+// On a PC of the caller's, which stays to be looked at during the run (from the host's calls)
+// and after it.
+ReaderOutcome run_reader(Pc& pc, const IssueData& issue);
 
 } // namespace zq

@@ -1,0 +1,153 @@
+#pragma once
+// One run of the fixture issue's whole reader with music, on the scripted host, in a temp folder
+// of its own that holds the fixture's ZQ#49.EXE and issue.json; and what a user would have heard
+// and seen, read back from what the host was handed.
+#include "frame/run_reader.h"
+#include "host/scripted_host.h"
+#include "issue/builder/loaded_issue.h"
+#include "platform/pc.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zq::test {
+
+using host::Nanos;
+
+// A picture as the display showed it from `at` on.
+struct Presented {
+    Nanos at = 0;
+    int video_mode = 0;
+    bool blank = false;
+    std::array<std::uint8_t, 768> colours{};
+};
+
+// A button going down, as the program was handed it, in screen pixels.
+struct Press {
+    Nanos at = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A key going down, as the program was handed it.
+struct KeyDown {
+    Nanos at = 0;
+    std::uint8_t scan = 0;
+};
+
+// A DOS memory control block as the chain holds it.
+struct ArenaBlock {
+    std::uint16_t segment = 0;
+    std::uint8_t type = 0;
+    std::uint16_t owner = 0;
+    std::uint16_t paragraphs = 0;
+    friend bool operator==(const ArenaBlock&, const ArenaBlock&) = default;
+};
+using ArenaChain = std::vector<ArenaBlock>;
+void PrintTo(const ArenaBlock& block, std::ostream* out);
+
+// Hands every call on to the scripted host, and keeps what the program showed, when it was
+// handed each press, and the DOS arena as it stood when each shot of the script was taken.
+class ListeningHost final : public host::Host {
+  public:
+    explicit ListeningHost(host::ScriptedHost& inner) : inner_(inner) {}
+    // The PC whose arena the shots record; it must outlive the run.
+    void watch(Pc& pc) { pc_ = &pc; }
+
+    bool poll_input(Nanos now, host::InputEvent& event) override;
+    Nanos wait(Nanos now, Nanos deadline) override;
+    void pace(Nanos now) override;
+    void input_idle(Nanos now) override;
+    void present(const host::Frame& frame, Nanos now) override;
+    void console(std::string_view utf8) override { inner_.console(utf8); }
+    void error_line(std::string_view utf8) override { inner_.error_line(utf8); }
+    void audio(std::span<const std::int16_t> stereo, Nanos now) override;
+    void pointer_moved(int x2, int y2) override { inner_.pointer_moved(x2, y2); }
+
+    std::vector<Presented> presented;
+    std::vector<Press> presses;
+    std::vector<KeyDown> keys;
+    Nanos first_sound_block = -1; // when the first block of sound began
+    std::map<std::string, ArenaChain> arena_at_shot;
+
+  private:
+    struct ShotWatch;
+    void note_new_shots();
+
+    host::ScriptedHost& inner_;
+    Pc* pc_ = nullptr;
+};
+
+ArenaChain arena_chain(const MemoryArena& arena);
+
+struct MusicRun {
+    std::filesystem::path folder; // the run's current folder
+    LoadedIssue tables;
+    std::unique_ptr<host::ScriptedHost> script_host;
+    std::unique_ptr<ListeningHost> host;
+    std::unique_ptr<Pc> pc; // as the run left it
+    ReaderOutcome outcome;
+
+    const host::Shot& shot(const std::string& name) const;
+    Nanos shot_at(const std::string& name) const { return shot(name).at; }
+    const std::vector<std::int16_t>& samples() const { return script_host->audio_samples(); }
+    bool has_file(const std::string& name) const;
+    std::vector<std::uint8_t> file(const std::string& name) const;
+    // The decompressed stream of a blob, from the run's program file.
+    std::vector<std::uint8_t> blob(BlobIndex index) const;
+};
+
+// `name` names the temp folder and the folder of the shots (build/test-output/reader_music/NAME).
+MusicRun run_music(const std::string& name, const std::string& script_text);
+
+// The intro as the display showed it, in mode 13h: its first frame with the display on (the
+// mode set's own frames are blanked), the first in the picture's
+// own colours, the first after that in other colours (the fade-out's start) and its last frame;
+// and the frame that followed the intro. Null where there was none.
+struct IntroFrames {
+    const Presented* first = nullptr;
+    const Presented* faded_in = nullptr;
+    const Presented* fading_out = nullptr;
+    const Presented* last = nullptr;
+    const Presented* next = nullptr;
+};
+IntroFrames intro_frames(const MusicRun& run);
+bool all_white(const Presented& frame);
+
+// The sound on the host's 48 kHz stereo timeline. Time t falls in frame sample_frame_at(t);
+// samples past the end of what was captured are silence.
+double loudness(const std::vector<std::int16_t>& samples, Nanos from, Nanos to);
+bool silent(const std::vector<std::int16_t>& samples, Nanos from, Nanos to);
+// The start of the first frame at or after `from` that is not silent (-1: none).
+Nanos first_sound_from(const std::vector<std::int16_t>& samples, Nanos from);
+// The start of the last frame before `to` that is not silent (-1: none).
+Nanos last_sound_before(const std::vector<std::int16_t>& samples, Nanos to);
+Nanos frame_time(std::int64_t frame);
+// Where between `from` and `to` a stretch begins that sounds, sample for sample, as the
+// `length` of sound from `reference` on (-1: nowhere).
+Nanos same_sound(const std::vector<std::int16_t>& samples, Nanos reference, Nanos length,
+                 Nanos from, Nanos to);
+
+// The music loud enough to be heard plainly (the fixture's square wave at full volume is far
+// above it), and a loudness in 16-bit sample units.
+inline constexpr double audible = 500.0;
+
+// Where the reader's screens answer, in screen pixels.
+struct Point {
+    int x;
+    int y;
+};
+inline constexpr Point title_click = {320, 240};
+inline constexpr Point music_button = {372, 440};
+inline constexpr Point quit_button = {457, 440};
+inline constexpr Point music_off_line = {100, 184}; // text row 11, left title column
+inline constexpr Point song_line = {100, 200};      // text row 12, left title column
+std::string click(Point p);
+
+} // namespace zq::test
