@@ -16,7 +16,7 @@ namespace {
 
 // Nothing arrives and time passes at once: the decoder never waits for input anyway.
 class SilentHost final : public zq::host::Host {
-public:
+  public:
     bool poll_input(zq::host::Nanos, zq::host::InputEvent&) override { return false; }
     zq::host::Nanos wait(zq::host::Nanos now, zq::host::Nanos deadline) override {
         return deadline == zq::host::never ? now : deadline;

@@ -4,7 +4,15 @@
 
 namespace zq {
 
-enum class SvgaChip : std::uint8_t { None, Trident, Paradise, Ahead, TsengEt4000, TsengEt3000, Realtek };
+enum class SvgaChip : std::uint8_t {
+    None,
+    Trident,
+    Paradise,
+    Ahead,
+    TsengEt4000,
+    TsengEt3000,
+    Realtek
+};
 
 struct MachineConfig {
     bool vga_bios = true;

@@ -93,7 +93,7 @@ class ScriptedHost final : public Host {
     Nanos script_time_ = 0; // the script clock
     Nanos wait_until_ = 0;  // the running wait step's end
     ClickState click_ = ClickState::None;
-    Nanos last_delivery_at_ = -1; // when poll_input last handed out an event
+    Nanos last_delivery_at_ = -1;                   // when poll_input last handed out an event
     std::array<Nanos, 128> key_delivered_at_ = [] { // when each key's press was handed out
         std::array<Nanos, 128> at{};
         at.fill(-1);

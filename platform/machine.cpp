@@ -12,7 +12,9 @@ constexpr int spin_threshold = 4;
 // The host hears of the clock's progress at this grain.
 constexpr Nanos pace_grain = host::milliseconds;
 
-constexpr std::uint32_t bit(PollKind kind) { return 1u << static_cast<unsigned>(kind); }
+constexpr std::uint32_t bit(PollKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
 } // namespace
 
 Machine::Machine(const MachineConfig& config, host::Host& host) : config_(config), host_(host) {}

@@ -21,7 +21,7 @@ enum class PollKind : std::uint8_t { Retrace, Mouse, Keyboard, KeyboardPort, Son
 // The display side of the clock: the VGA tells when its retraces begin and presents a picture
 // that changed.
 class RetraceSource {
-public:
+  public:
     virtual ~RetraceSource() = default;
     virtual Nanos next_retrace_edge(Nanos now) const = 0;  // next start or end of a retrace
     virtual Nanos next_retrace_start(Nanos now) const = 0; // next start strictly after now
@@ -31,13 +31,13 @@ public:
 
 // Receives the host's input events (the mouse driver and the keyboard).
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     virtual void take(const host::InputEvent& event) = 0;
 };
 
 class Machine {
-public:
+  public:
     using TimerHandler = std::function<void(Nanos now)>;
     using TimerId = int;
 
@@ -75,7 +75,7 @@ public:
 
     bool close_requested() const { return close_requested_; }
 
-private:
+  private:
     struct Timer {
         TimerId id;
         Nanos period;

@@ -79,7 +79,7 @@ class VideoBios {
     Vga& vga_;
     int row_ = 0;
     int column_ = 0;
-    std::uint16_t vesa_mode_ = 0; // set by 4F02h, 0 after other mode sets
+    std::uint16_t vesa_mode_ = 0;   // set by 4F02h, 0 after other mode sets
     bool mirror_line_open_ = false; // the console's last line has text and no line end yet
 };
 

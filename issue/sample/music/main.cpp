@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = argv[1];
         if (!std::filesystem::is_directory(folder))
             throw std::runtime_error(folder.string() + " is not a folder");
-        zq::host::write_whole_file(folder / "intro.mod", zq::write_module(zq::compose_intro_song()));
+        zq::host::write_whole_file(folder / "intro.mod",
+                                   zq::write_module(zq::compose_intro_song()));
         zq::host::write_whole_file(folder / "main.mod", zq::write_module(zq::compose_main_song()));
     } catch (const std::exception& error) {
         std::cerr << "zq49_sample_music: " << error.what() << '\n';
