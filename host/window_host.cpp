@@ -22,10 +22,10 @@ namespace zq::host {
 
 namespace {
 
-// Sound goes to the device through a short queue: enough slack to ride out a late timer tick,
-// little enough that a change of music is heard at once.
-constexpr Nanos audio_lead = 30 * milliseconds;
-constexpr Nanos audio_most = 150 * milliseconds;
+// Sound goes to the device through a short queue: enough slack to ride out a late timer tick or a
+// slow frame, little enough that a change of music is heard at once.
+constexpr Nanos audio_lead = 60 * milliseconds;
+constexpr Nanos audio_most = 250 * milliseconds;
 constexpr int audio_bytes_per_frame = 4;
 // Emulated time may run ahead of the real clock by this much before the host sleeps.
 constexpr Nanos pace_slack = milliseconds;
