@@ -432,14 +432,18 @@ void WindowHost::Impl::open_audio() {
     want.freq = audio_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 512;
+    want.samples = 2048;
     SDL_AudioSpec have{};
     audio_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio_device) return warn();
     SDL_PauseAudioDevice(audio_device, 0);
 }
 
-WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+// The sound device opens with the window: by the time music starts it is already playing, so
+// the first notes are neither late nor piled up while the device gets going.
+WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    impl_->open_audio();
+}
 
 WindowHost::~WindowHost() = default;
 
@@ -521,7 +525,6 @@ void WindowHost::console(std::string_view) {
 
 void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
     Impl& im = *impl_;
-    if (!im.audio_tried) im.open_audio();
     if (!im.audio_device || stereo.empty()) return;
     const Nanos length = static_cast<Nanos>(stereo.size() / 2) * seconds / audio_rate;
     const bool continues = im.audio_end >= 0 && std::abs(now - im.audio_end) <= 2 * milliseconds;

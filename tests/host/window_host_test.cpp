@@ -215,9 +215,9 @@ TEST(WindowHost, PlaysThroughSdlsDiskAudioDriver) {
 
 TEST(WindowHost, WithoutASoundDeviceWarnsOnceAndGoesOnSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
     WindowHost host;
     const std::vector<std::int16_t> tone(2 * 480, 1234);
-    testing::internal::CaptureStderr();
     host.audio(tone, 0);
     host.audio(tone, 10 * milliseconds);
     const std::string warnings = testing::internal::GetCapturedStderr();

@@ -75,9 +75,9 @@ Rgb lit(const Surface& s, Rgb base, float shininess) {
     // Blinn half vector between the light and the viewer (0, 0, 1).
     const float hx = lx, hy = ly, hz = lz + 1;
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const float spec =
+    const float specular =
         std::pow(std::max(0.0f, (s.nx * hx + s.ny * hy + s.nz * hz) / hl), shininess);
-    return clamp01(base * (0.35f + 0.75f * diffuse) + Rgb{1, 1, 1} * (0.6f * spec));
+    return clamp01(base * (0.35f + 0.75f * diffuse) + Rgb{1, 1, 1} * (0.6f * specular));
 }
 
 void paint_small_text(Canvas& canvas, std::u32string_view text, int x, int y, int scale, Rgb colour,
