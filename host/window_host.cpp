@@ -519,8 +519,11 @@ void WindowHost::present(const Frame& frame, Nanos now) {
     impl_->show(frame);
 }
 
-void WindowHost::console(std::string_view) {
-    // The emulated DOS mirrors console text on standard output itself; the window adds nothing.
+// Console text goes to standard output too, so that what the program said last is still there to
+// read when the window has closed.
+void WindowHost::console(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    if (utf8.find('\n') != std::string_view::npos) std::fflush(stdout);
 }
 
 void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
