@@ -3,7 +3,7 @@
 // checks that the page table describes the text in order and that a page drawn twice shows the
 // same.
 #include "archive/work_buffer.h"
-#include "host/host.h"
+#include "fuzz/quiet_host.h"
 #include "menu/article_pages.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
@@ -17,21 +17,6 @@
 
 namespace {
 
-// A host with no input and no one watching: time passes as the program asks.
-class QuietHost final : public zq::host::Host {
-  public:
-    bool poll_input(zq::host::Nanos, zq::host::InputEvent&) override { return false; }
-    zq::host::Nanos wait(zq::host::Nanos now, zq::host::Nanos deadline) override {
-        return deadline == zq::host::never ? now : deadline;
-    }
-    void pace(zq::host::Nanos) override {}
-    void input_idle(zq::host::Nanos) override {}
-    void present(const zq::host::Frame&, zq::host::Nanos) override {}
-    void console(std::string_view) override {}
-    void audio(std::span<const std::int16_t>, zq::host::Nanos) override {}
-    void pointer_moved(int, int) override {}
-};
-
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "fuzz_paginate: %s\n", what);
     std::abort();
@@ -41,7 +26,7 @@ struct Machine {
     Machine() : pc(zq::MachineConfig{}, host), screen(pc, palette), pages(*buffer, screen) {
         screen.set_graphics_mode();
     }
-    QuietHost host;
+    zq::fuzz::QuietHost host;
     zq::Pc pc;
     zq::Palette palette{};
     zq::Screen screen;

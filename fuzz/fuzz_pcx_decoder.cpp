@@ -1,7 +1,7 @@
 // The picture decoder on arbitrary streams cut into arbitrary chunks, straight into display
 // memory: never a step outside the work buffer or the window, whatever the header or the runs.
 #include "archive/work_buffer.h"
-#include "host/host.h"
+#include "fuzz/quiet_host.h"
 #include "platform/pc.h"
 #include "screen/pcx_decoder.h"
 #include "screen/screen.h"
@@ -14,23 +14,8 @@
 
 namespace {
 
-// Nothing arrives and time passes at once: the decoder never waits for input anyway.
-class SilentHost final : public zq::host::Host {
-  public:
-    bool poll_input(zq::host::Nanos, zq::host::InputEvent&) override { return false; }
-    zq::host::Nanos wait(zq::host::Nanos now, zq::host::Nanos deadline) override {
-        return deadline == zq::host::never ? now : deadline;
-    }
-    void pace(zq::host::Nanos) override {}
-    void input_idle(zq::host::Nanos) override {}
-    void present(const zq::host::Frame&, zq::host::Nanos) override {}
-    void console(std::string_view) override {}
-    void audio(std::span<const std::int16_t>, zq::host::Nanos) override {}
-    void pointer_moved(int, int) override {}
-};
-
 struct Machine {
-    SilentHost host;
+    zq::fuzz::QuietHost host;
     zq::Pc pc{zq::MachineConfig{}, host};
     zq::Palette menu_palette{};
     zq::Screen screen{pc, menu_palette};

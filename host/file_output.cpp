@@ -11,18 +11,6 @@ namespace zq::host {
 
 namespace {
 
-bool write_all(int fd, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 // A file of a fresh name beside `path`, created exclusively (with the usual permissions after the
 // umask); returns its descriptor and fills in its name.
 int create_temporary_beside(const std::filesystem::path& path, std::string& name) {
@@ -37,6 +25,18 @@ int create_temporary_beside(const std::filesystem::path& path, std::string& name
 }
 
 } // namespace
+
+bool write_all(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(put));
+    }
+    return true;
+}
 
 void write_whole_file(const std::filesystem::path& path, std::span<const std::byte> bytes) {
     const auto fail = [&](int error) {

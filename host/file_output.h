@@ -10,6 +10,10 @@
 
 namespace zq::host {
 
+// Writes all of `bytes` to an open descriptor, going on after interruptions; false on an error
+// (errno tells which).
+bool write_all(int fd, std::span<const std::byte> bytes);
+
 // Throws std::runtime_error naming the file and the reason when it cannot be written.
 void write_whole_file(const std::filesystem::path& path, std::span<const std::byte> bytes);
 

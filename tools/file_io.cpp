@@ -36,18 +36,6 @@ std::vector<std::uint8_t> read_all(int fd, std::string_view name) {
     return bytes;
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> read_input(std::string_view path) {
@@ -67,7 +55,7 @@ std::vector<std::uint8_t> read_input(std::string_view path) {
 
 void write_output(std::string_view path, std::span<const std::uint8_t> bytes) {
     if (path == standard_stream) {
-        if (!write_all(STDOUT_FILENO, bytes))
+        if (!host::write_all(STDOUT_FILENO, std::as_bytes(bytes)))
             throw ToolError(describe_failure("cannot write", "standard output"));
         return;
     }
