@@ -9,7 +9,6 @@ namespace zq {
 namespace {
 constexpr std::uint16_t start_volume = 63;
 constexpr std::uint16_t last_fade_volume = 1;
-constexpr std::uint8_t read_only = 0x00;
 } // namespace
 
 Playback::Playback(const SoundDevice& device, GoldPlay& goldplay, Gus& gus,
@@ -38,7 +37,7 @@ void Playback::play_module(std::string_view file_name) {
 
 void Playback::load_failure(std::string_view file_name) {
     // The kits only say that the load failed; a second look tells a missing file from a bad one.
-    const DosResult opened = dos_.open_file(file_name, read_only);
+    const DosResult opened = dos_.open_file(file_name, Dos::read_only_access);
     if (!opened.ok()) music_file_failure("cannot open", file_name, opened.error());
     dos_.close_file(static_cast<std::uint16_t>(opened.value));
     throw FatalError{std::string(file_name) + " holds no module that the player can play"};

@@ -28,6 +28,13 @@ class Dos {
     void write_error_line(std::string_view utf8);
 
     // Files; names end at their first NUL.
+    static constexpr std::uint8_t read_only_access = 0x00;    // 3Dh, AL
+    static constexpr std::uint8_t normal_attribute = 0x00;    // 3Ch, CX
+    static constexpr std::uint8_t read_only_attribute = 0x01; // 3Ch, CX
+    static constexpr std::uint8_t archive_attribute = 0x20;   // 3Ch, CX
+    static constexpr std::uint8_t seek_from_start = 0;        // 42h, AL
+    static constexpr std::uint8_t seek_from_current = 1;
+    static constexpr std::uint8_t seek_from_end = 2;
     DosResult create_file(std::string_view name, std::uint8_t attribute);         // 3Ch
     DosResult open_file(std::string_view name, std::uint8_t access);              // 3Dh
     DosResult close_file(std::uint16_t handle);                                   // 3Eh

@@ -1,5 +1,7 @@
 #include "platform/dos_files.h"
 
+#include "platform/dos.h"
+
 #include "data/codepage.h"
 
 #include <algorithm>
@@ -16,7 +18,6 @@ namespace zq {
 namespace {
 
 constexpr std::string_view invalid_name_characters = "\"*+,/:;<=>?[\\]|";
-constexpr std::uint8_t read_only_attribute = 0x01;
 constexpr std::uint8_t volume_or_directory = 0x18;
 constexpr std::size_t largest_transfer = 0xFFFF; // CX is 16 bits
 
@@ -125,7 +126,7 @@ DosResult DosFiles::create(std::string_view dos_name, std::uint8_t attribute) {
     const auto handle = free_handle();
     if (!handle) return DosResult::failure(DosError::TooManyOpenFiles);
     const std::string path = existing_file(*name).value_or(*name);
-    const mode_t mode = (attribute & read_only_attribute) ? 0444 : 0644;
+    const mode_t mode = (attribute & Dos::read_only_attribute) ? 0444 : 0644;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return DosResult::failure(error_from_errno(errno, DosError::PathNotFound));
     slots_[*handle] = {Kind::File, fd, true, true};

@@ -10,7 +10,6 @@ namespace zq {
 namespace {
 using sound::Device;
 
-constexpr std::uint8_t read_only = 0x00;
 constexpr std::uint32_t paragraph = 16;
 // DOS reads at most this much in one call; the kit reads big blocks in pieces.
 constexpr std::uint32_t read_piece = 0x8000;
@@ -98,7 +97,7 @@ bool GoldPlay::read_block(std::uint16_t handle, std::size_t block, std::uint32_t
 bool GoldPlay::goldplay_load(std::string_view name) {
     if (image_.state.loaded) goldplay_release();
     GoldPlayState& s = image_.state;
-    const DosResult opened = dos_.open_file(name, read_only);
+    const DosResult opened = dos_.open_file(name, Dos::read_only_access);
     if (!opened.ok()) return false;
     const auto handle = static_cast<std::uint16_t>(opened.value);
 

@@ -7,7 +7,6 @@
 namespace zq {
 
 namespace {
-constexpr std::uint8_t read_only = 0x00;
 constexpr std::uint32_t paragraph = 16;
 constexpr std::uint32_t read_piece = 0x8000;
 // Samples start on 32-byte boundaries of DRAM, as the card's voices address them.
@@ -43,7 +42,7 @@ bool Gus::gus_init() {
 
 bool Gus::gus_load(std::string_view name) {
     free_patterns();
-    const DosResult opened = dos_.open_file(name, read_only);
+    const DosResult opened = dos_.open_file(name, Dos::read_only_access);
     if (!opened.ok()) return false;
     const auto handle = static_cast<std::uint16_t>(opened.value);
 
