@@ -1,39 +1,44 @@
 #include "archive/content_archive.h"
 
 #include "archive/file_names.h"
-#include "data/codepage.h"
+#include "common/fatal_error.h"
 #include "dcl/explode.h"
-#include "platform/dos_error_text.h"
-#include "platform/dos_files.h"
-#include "platform/fatal_error.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace zq {
 
 namespace {
 
-constexpr std::uint8_t read_only_access = 0;
-constexpr std::uint8_t seek_from_current = 1;
-constexpr std::uint8_t seek_from_end = 2;
+// How the reason of a stream that cannot be decoded names it.
+struct StreamWording {
+    std::string_view what;
+    std::string_view of;
+    std::string_view fails;
+};
+constexpr std::array<StreamWording, 2> stream_wordings = {{
+    {"the stream", "of", "cannot be decoded"},
+    {"the picture", "in", "cannot be decompressed"},
+}};
 
-// A DOS name as the user would read it: up to its NUL, in UTF-8.
-std::string readable(std::string_view dos_name) {
-    dos_name = dos_name.substr(0, dos_name.find('\0'));
-    std::string text;
-    for (const char c : dos_name)
-        text += byte_to_utf8(static_cast<std::uint8_t>(c), CodePage::Cp437);
-    return text;
+const StreamWording& wording(ContentArchive::StreamUse use) {
+    return stream_wordings[static_cast<std::size_t>(use)];
 }
 
-std::string in_current_directory(std::string_view what, std::string_view name, DosError error) {
-    return std::string(what) + " " + readable(name) +
-           " in the current directory: " + dos_error_text(error);
+std::string stream_at(std::uint32_t offset, ContentArchive::StreamUse use) {
+    return std::string(wording(use).what) + " at archive offset " + std::to_string(offset) + " " +
+           std::string(wording(use).of) + " " + program_file_name;
 }
 
-std::string stream_at(std::uint32_t offset) {
-    return "the stream at archive offset " + std::to_string(offset) + " of " + container_file_name;
+// DOS names compare without regard to the case of their letters.
+bool same_file_name(std::string_view a, std::string_view b) {
+    a = a.substr(0, a.find('\0'));
+    b = b.substr(0, b.find('\0'));
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 } // namespace
@@ -44,20 +49,32 @@ ContentArchive::ContentArchive(Pc& pc, const IssueData& issue, WorkBuffer& work_
 
 void ContentArchive::open_archive_at(std::uint32_t offset) {
     Dos& dos = pc_.dos();
-    const DosResult opened = dos.open_file(container_file_name, read_only_access);
+    const DosResult opened = dos.open_file(program_file_name, Dos::read_only_access);
     if (!opened.ok())
-        throw FatalError{in_current_directory("cannot open", container_file_name, opened.error())};
+        throw FatalError{in_current_directory("cannot open", program_file_name, opened.error())};
     archive_handle_ = static_cast<std::uint16_t>(opened.value);
     // A failed seek is not looked at: it shows up as a stream that cannot be decoded.
-    dos.seek_file(archive_handle_, seek_from_end, issue_.archive_offset_from_end);
-    dos.seek_file(archive_handle_, seek_from_current, static_cast<std::int32_t>(offset));
+    dos.seek_file(archive_handle_, Dos::seek_from_end, issue_.archive_offset_from_end);
+    skip(static_cast<std::int32_t>(offset));
+}
+
+void ContentArchive::skip(std::int32_t distance) {
+    pc_.dos().seek_file(archive_handle_, Dos::seek_from_current, distance);
+}
+
+std::uint16_t ContentArchive::read_raw(std::span<std::uint8_t> into) {
+    const DosResult read = pc_.dos().read_file(archive_handle_, into);
+    if (read.ok()) return static_cast<std::uint16_t>(read.value);
+    close_archive();
+    throw FatalError{in_current_directory("cannot read", program_file_name, read.error())};
 }
 
 void ContentArchive::close_archive() {
     pc_.dos().close_file(archive_handle_);
 }
 
-void ContentArchive::explode_stream(std::uint32_t offset, platform::ExplodeWrite write) {
+void ContentArchive::explode_stream(std::uint32_t offset, platform::ExplodeWrite write,
+                                    StreamUse use) {
     callback_failure_.reset();
     stream_offset_ = offset;
     auto read = [this](std::uint8_t* buffer, std::uint16_t* count) {
@@ -67,7 +84,7 @@ void ContentArchive::explode_stream(std::uint32_t offset, platform::ExplodeWrite
     if (!callback_failure_ && result == 0) return;
     close_archive();
     if (callback_failure_) throw FatalError{*std::exchange(callback_failure_, std::nullopt)};
-    throw FatalError{stream_at(offset) + " cannot be decoded: " +
+    throw FatalError{stream_at(offset, use) + " " + std::string(wording(use).fails) + ": " +
                      std::string(dcl::describe(static_cast<dcl::ExplodeError>(result)))};
 }
 
@@ -83,11 +100,10 @@ void ContentArchive::extract_to_work_buffer(std::uint32_t offset) {
 
 void ContentArchive::extract_to_file(std::uint32_t offset, std::string_view name) {
     Dos& dos = pc_.dos();
-    const std::string_view temp_name = host_name_for(name) == host_name_for(output_temp_name)
-                                           ? output_temp_name_alternate
-                                           : output_temp_name;
+    const std::string_view temp_name =
+        same_file_name(name, output_temp_name) ? output_temp_name_alternate : output_temp_name;
     open_archive_at(offset);
-    const DosResult created = dos.create_file(temp_name, archive_attribute);
+    const DosResult created = dos.create_file(temp_name, Dos::archive_attribute);
     if (!created.ok()) {
         close_archive();
         throw FatalError{in_current_directory("cannot create", name, created.error())};
@@ -136,8 +152,7 @@ std::uint16_t ContentArchive::read_archive_chunk(std::uint8_t* buffer, std::uint
     if (callback_failure_) return 0;
     const DosResult read = pc_.dos().read_file(archive_handle_, {buffer, *count});
     if (!read.ok()) {
-        fail_once("cannot read " + std::string(container_file_name) + ": " +
-                  dos_error_text(read.error()));
+        fail_once(in_current_directory("cannot read", program_file_name, read.error()));
         return 0;
     }
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(read.value, *count));
@@ -147,7 +162,7 @@ void ContentArchive::append_to_work_buffer(std::uint8_t* buffer, std::uint16_t* 
     if (callback_failure_) return;
     const std::size_t marker_at = work_data + work_fill_ + *count;
     if (marker_at >= work_buffer_.size()) {
-        fail_once(stream_at(stream_offset_) + " decodes to more than " +
+        fail_once(stream_at(stream_offset_, StreamUse::Extraction) + " decodes to more than " +
                   std::to_string(work_buffer_capacity) + " bytes, more than the work buffer holds");
         return;
     }
@@ -160,10 +175,10 @@ void ContentArchive::write_to_output_file(std::uint8_t* buffer, std::uint16_t* c
     if (callback_failure_) return;
     const DosResult written = pc_.dos().write_file(output_handle_, {buffer, *count});
     if (!written.ok())
-        fail_once("cannot write " + readable(output_name_) + ": " +
+        fail_once("cannot write " + readable_name(output_name_) + ": " +
                   dos_error_text(written.error()));
     else if (written.value < *count)
-        fail_once("cannot write " + readable(output_name_) + ": the disk is full");
+        fail_once("cannot write " + readable_name(output_name_) + ": the disk is full");
 }
 
 } // namespace zq

@@ -4,7 +4,7 @@
 // Only one extraction is under way at a time: the handles, the fill count and the decoder's work
 // area are shared by all of them (and by the picture viewer, which brings its own write callback).
 #include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "platform/explode.h"
 #include "platform/pc.h"
 
@@ -21,7 +21,6 @@ class ContentArchive {
     // program uses otherwise. The second one serves when the target itself bears the first name.
     static constexpr char output_temp_name[] = "ZQ49NEW.$$$";
     static constexpr char output_temp_name_alternate[] = "ZQ49NEW2.$$$";
-    static constexpr std::uint8_t archive_attribute = 0x20;
     static constexpr std::uint8_t end_marker = 0xFF;
     // The most that fits in the work buffer's data area with the end marker behind it.
     static constexpr std::size_t work_buffer_capacity = WorkBuffer{}.size() - work_data - 1;
@@ -48,11 +47,21 @@ class ContentArchive {
     // left behind.
     void extract_to_file(std::uint32_t offset, std::string_view name);
 
+    // Between open_archive_at and close_archive: moves the file pointer on by `distance` bytes,
+    // and reads the bytes at it as they stand (0 at the end of the file). A read that fails
+    // closes the archive and throws FatalError.
+    void skip(std::int32_t distance);
+    std::uint16_t read_raw(std::span<std::uint8_t> into);
+
+    // What a stream holds, for the reason of a stream that cannot be decoded.
+    enum class StreamUse : std::uint8_t { Extraction, Picture };
+
     // Runs the decompression kit over the stream at the file pointer with read_archive_chunk and
     // `write` (the picture viewer's way in, between open_archive_at and close_archive). When the
     // kit fails, a read went wrong or a callback could not take its chunk, it closes the archive
     // and throws FatalError with the reason, naming `offset`.
-    void explode_stream(std::uint32_t offset, platform::ExplodeWrite write);
+    void explode_stream(std::uint32_t offset, platform::ExplodeWrite write,
+                        StreamUse use = StreamUse::Extraction);
 
     // The callbacks handed to the kit.
     // Reads up to *count bytes at the file pointer, past the stream's end if asked; 0 at the end

@@ -4,7 +4,7 @@
 namespace zq {
 
 // The program's own file: the image, then the content archive.
-inline constexpr char container_file_name[] = "ZQ#49.EXE";
+inline constexpr char program_file_name[] = "ZQ#49.EXE";
 // Save-mode names; whoever uses them overwrites the digits in a copy of their own.
 inline constexpr char text_save_name[] = "ZQ49TEXT.000";
 inline constexpr char picture_save_name[] = "ZQ49G000.PCX";

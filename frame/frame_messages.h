@@ -7,8 +7,5 @@ namespace zq::frame_messages {
 // Two spaces before the file name of the text-mode reader.
 inline constexpr auto no_vga = cp437("\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
                                      "Használd a karakteres olvasót:  ZADEDIDO.EXE\r\n$");
-// The first line ends in one space.
-inline constexpr auto no_mouse = cp437("\r\nNincs egér! (Lehet, hogy van, de nem találom!) \r\n"
-                                       "Használj MICROSOFT kompatibilis egeret!$");
 
 } // namespace zq::frame_messages

@@ -1,6 +1,6 @@
 #include "frame/item_file_name.h"
 
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 
 #include <algorithm>
 #include <string_view>

@@ -108,7 +108,7 @@ void Reader::write_item_file(const MenuEntry& entry) {
     archive_.extract_to_file(entry.offset(), name);
 
     screen_.set_graphics_mode();
-    init_mouse();
+    input_.init_mouse();
     menu_.draw_menu_page();
     put_back_saved_pointer();
     screen_.set_current_bank(stale_bank);

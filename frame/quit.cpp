@@ -1,5 +1,5 @@
+#include "common/fatal_error.h"
 #include "frame/reader.h"
-#include "platform/fatal_error.h"
 
 #include <string>
 

@@ -4,25 +4,25 @@
 // quit path runs, then the reason goes to standard error and the program ends with code 2.
 #include "archive/content_archive.h"
 #include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/fatal_error.h"
+#include "common/work_buffer.h"
 #include "menu/action.h"
 #include "menu/article_reader.h"
 #include "menu/menu_screen.h"
+#include "menu/music_menu.h"
+#include "menu/picture_viewer.h"
 #include "menu/pointer_input.h"
 #include "menu/quit_path.h"
 #include "menu/save_mode.h"
 #include "music/arena_header.h"
 #include "music/intro.h"
 #include "music/module_unpacker.h"
-#include "music/music_menu.h"
 #include "music/playback.h"
 #include "music/player_snapshot.h"
 #include "music/sound_device.h"
 #include "music/startup_questions.h"
 #include "platform/explode.h"
-#include "platform/fatal_error.h"
 #include "platform/pc.h"
-#include "screen/picture_viewer.h"
 #include "screen/pointer.h"
 #include "screen/screen.h"
 #include "xms/xms_store.h"
@@ -43,7 +43,7 @@ using ItemCommandLine = std::array<std::uint8_t, 33>;
 // The title's first 12 characters and a NUL.
 using ItemFileName = std::array<std::uint8_t, 13>;
 
-class Reader final : private QuitPath, private ViewerServices {
+class Reader final : private QuitPath {
   public:
     // The issue's tables must outlive the reader.
     Reader(Pc& pc, const IssueData& issue);
@@ -58,7 +58,6 @@ class Reader final : private QuitPath, private ViewerServices {
     void shrink_program_block();
     void save_arena_header();
     void check_vga();
-    void init_mouse();
     void show_title_picture();
 
     // The menu phase.
@@ -82,12 +81,6 @@ class Reader final : private QuitPath, private ViewerServices {
     Screen& screen() { return screen_; }
 
   private:
-    // ViewerServices.
-    void wait_for_press() override;
-    void redraw_background() override;
-    void draw_menu_header_and_titles() override;
-    void reset_buttons() override;
-
     // The quit path's steps up to the text mode, shared by quit_program and the fatal errors.
     void leave_graphics();
     [[noreturn]] void end_with_fatal_error(const FatalError& error);

@@ -1,8 +1,8 @@
 #include "archive/file_names.h"
+#include "common/coded_bytes.h"
+#include "common/fatal_error.h"
 #include "frame/frame_messages.h"
 #include "frame/reader.h"
-#include "music/coded_bytes.h"
-#include "platform/fatal_error.h"
 
 namespace zq {
 
@@ -13,9 +13,6 @@ constexpr std::uint16_t program_block_paragraphs = 11'601;
 constexpr std::uint16_t block_size_field = 3;
 constexpr std::uint8_t vga_answer = 0x1A;
 constexpr std::uint8_t exit_no_vga = 1;
-// The driver's ranges are twice the pointer's screen range.
-constexpr std::uint16_t driver_x_max = 1'247;
-constexpr std::uint16_t driver_y_max = 944;
 } // namespace
 
 void Reader::start_reader() {
@@ -28,7 +25,7 @@ void Reader::start_reader() {
         screen_.choose_display_card(xms_);
         intro_.play_intro();
         screen_.set_graphics_mode();
-        init_mouse();
+        input_.init_mouse();
         if (sound_device_.music_wanted()) playback_.play_module(main_module_name);
         show_title_picture();
         run_menu_loop();
@@ -59,18 +56,6 @@ void Reader::check_vga() {
     xms_.xms_free();
     pc_.dos().write_string(coded_bytes(frame_messages::no_vga));
     pc_.dos().terminate(exit_no_vga);
-}
-
-void Reader::init_mouse() {
-    Mouse& mouse = pc_.mouse();
-    if (mouse.reset().ax == 0) {
-        pc_.dos().write_string(coded_bytes(frame_messages::no_mouse));
-        pc_.keyboard().read_key();
-        throw FatalError{"no mouse driver answers"};
-    }
-    mouse.show_cursor();
-    mouse.set_horizontal_range(0, driver_x_max);
-    mouse.set_vertical_range(0, driver_y_max);
 }
 
 void Reader::show_title_picture() {

@@ -2,7 +2,7 @@
 // the display memory of an emulated PC in the 640×480 mode. Beyond the sanitizers' findings it
 // checks that the page table describes the text in order and that a page drawn twice shows the
 // same.
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "fuzz/quiet_host.h"
 #include "menu/article_pages.h"
 #include "platform/pc.h"

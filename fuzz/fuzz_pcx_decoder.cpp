@@ -1,6 +1,6 @@
 // The picture decoder on arbitrary streams cut into arbitrary chunks, straight into display
 // memory: never a step outside the work buffer or the window, whatever the header or the runs.
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "fuzz/quiet_host.h"
 #include "platform/pc.h"
 #include "screen/pcx_decoder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An article in the work buffer cut into pages of 20 lines, and the drawing of one page at cell
 // column 4, rows 5 to 24. Lines end with CR LF; the text ends at 0FFh (or, for drawing, at 1Ah).
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "screen/screen.h"
 
 #include <array>

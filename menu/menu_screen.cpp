@@ -29,11 +29,15 @@ MenuScreen::MenuScreen(Screen& screen, XmsStore& background, PointerInput& input
 void MenuScreen::draw_menu_page() {
     screen_.begin_redraw();
     background_.redraw_background();
+    draw_header_and_titles();
+    input_.reset_buttons();
+    screen_.end_redraw();
+}
+
+void MenuScreen::draw_header_and_titles() {
     menu_header_[page_digit] = static_cast<std::uint8_t>('1' + menu_page_);
     screen_.draw_string(menu_header_, header_column, header_row, header_colour);
     draw_menu_titles();
-    input_.reset_buttons();
-    screen_.end_redraw();
 }
 
 void MenuScreen::draw_menu_titles() {

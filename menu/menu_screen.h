@@ -22,6 +22,8 @@ class MenuScreen {
 
     // The whole screen from scratch for menu_page, behind a fade to black.
     void draw_menu_page();
+    // The header with menu_page's digit and its titles, over whatever the screen shows.
+    void draw_header_and_titles();
     // The titles of menu_page over whatever the screen shows.
     void draw_menu_titles();
 

@@ -1,6 +1,9 @@
 #include "menu/pointer_input.h"
 
+#include "common/coded_bytes.h"
+#include "common/fatal_error.h"
 #include "menu/button_bar.h"
+#include "menu/input_messages.h"
 #include "platform/vga.h"
 
 namespace zq {
@@ -10,10 +13,25 @@ constexpr std::uint16_t button_bits = 0x03;
 constexpr std::uint8_t lit_red = 63;
 constexpr std::uint8_t unlit_red = 42;
 constexpr int button_count = 6;
+// The driver's ranges are twice the pointer's screen range.
+constexpr std::uint16_t driver_x_max = 1'247;
+constexpr std::uint16_t driver_y_max = 944;
 } // namespace
 
 PointerInput::PointerInput(Pc& pc, Screen& screen, Pointer& pointer)
     : pc_(pc), screen_(screen), pointer_(pointer) {}
+
+void PointerInput::init_mouse() {
+    Mouse& mouse = pc_.mouse();
+    if (mouse.reset().ax == 0) {
+        pc_.dos().write_string(coded_bytes(input_messages::no_mouse));
+        pc_.keyboard().read_key();
+        throw FatalError{"no mouse driver answers"};
+    }
+    mouse.show_cursor();
+    mouse.set_horizontal_range(0, driver_x_max);
+    mouse.set_vertical_range(0, driver_y_max);
+}
 
 Action PointerInput::wait_action() {
     std::uint16_t buttons = 0;

@@ -15,6 +15,10 @@ class PointerInput {
   public:
     PointerInput(Pc& pc, Screen& screen, Pointer& pointer);
 
+    // The mouse set-up after every mode set: a missing driver is a FatalError (after its
+    // message and a key); the pointer is shown and kept on the 640×480 screen.
+    void init_mouse();
+
     Action wait_action();
     // 1 (left) or 2 (right): the button of the press behind the last Action, Nothing included.
     std::uint16_t last_button() const { return last_button_; }

@@ -2,7 +2,7 @@
 // The intro between the text-mode start-up and the reader: the intro picture in mode 13h, faded
 // in from white while the intro song plays, held until the song's third order position or Esc,
 // faded back to white before the song fades and stops.
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "music/playback.h"
 #include "music/sound_device.h"
 #include "platform/goldplay.h"

@@ -1,7 +1,7 @@
 #include "music/module_unpacker.h"
 
 #include "archive/file_names.h"
-#include "music/coded_bytes.h"
+#include "common/coded_bytes.h"
 #include "music/startup_texts.h"
 #include "music/yes_no.h"
 
@@ -29,7 +29,7 @@ void ModuleUnpacker::unpack_modules() {
         archive_.extract_to_file(blobs_[intro_module_blob], intro_module_name);
         archive_.extract_to_file(blobs_[main_module_blob], main_module_name);
     }
-    background_.fill_background_store();
+    background_.fill_background_store(archive_);
     // Last: the background passes through the work buffer on its way into extended memory.
     archive_.extract_to_work_buffer(blobs_[intro_picture_blob]);
 }

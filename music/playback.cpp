@@ -1,6 +1,6 @@
 #include "music/playback.h"
 
-#include "music/music_failure.h"
+#include "common/fatal_error.h"
 
 #include <string>
 
@@ -38,7 +38,8 @@ void Playback::play_module(std::string_view file_name) {
 void Playback::load_failure(std::string_view file_name) {
     // The kits only say that the load failed; a second look tells a missing file from a bad one.
     const DosResult opened = dos_.open_file(file_name, Dos::read_only_access);
-    if (!opened.ok()) music_file_failure("cannot open", file_name, opened.error());
+    if (!opened.ok())
+        throw FatalError{in_current_directory("cannot open", file_name, opened.error())};
     dos_.close_file(static_cast<std::uint16_t>(opened.value));
     throw FatalError{std::string(file_name) + " holds no module that the player can play"};
 }

@@ -1,13 +1,15 @@
 #include "music/player_snapshot.h"
 
 #include "archive/file_names.h"
-#include "music/music_failure.h"
+#include "common/fatal_error.h"
 
 namespace zq {
 
 void PlayerSnapshot::save_player_snapshot() {
     const DosResult created = dos_.create_file(player_snapshot_name, Dos::normal_attribute);
-    if (!created.ok()) music_file_failure("cannot create", player_snapshot_name, created.error());
+    if (!created.ok())
+        throw FatalError{
+            in_current_directory("cannot create", player_snapshot_name, created.error())};
     const auto handle = static_cast<std::uint16_t>(created.value);
     dos_.write_file(handle, goldplay_.image());
     dos_.close_file(handle);
@@ -15,7 +17,8 @@ void PlayerSnapshot::save_player_snapshot() {
 
 void PlayerSnapshot::restore_player_snapshot() {
     const DosResult opened = dos_.open_file(player_snapshot_name, Dos::read_only_access);
-    if (!opened.ok()) music_file_failure("cannot open", player_snapshot_name, opened.error());
+    if (!opened.ok())
+        throw FatalError{in_current_directory("cannot open", player_snapshot_name, opened.error())};
     const auto handle = static_cast<std::uint16_t>(opened.value);
     dos_.read_file(handle, goldplay_.image());
     dos_.close_file(handle);

@@ -1,6 +1,6 @@
 #include "music/startup_questions.h"
 
-#include "music/coded_bytes.h"
+#include "common/coded_bytes.h"
 #include "music/startup_texts.h"
 #include "music/yes_no.h"
 

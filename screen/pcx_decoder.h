@@ -2,8 +2,8 @@
 // The run-length code of a PCX picture, decoded chunk by chunk straight into display memory. The
 // decoder knows no rows: pixels go one after another from screen address 0, across banks, and a
 // run cut by a chunk's end continues in the next chunk.
-#include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/palette.h"
+#include "common/work_buffer.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 

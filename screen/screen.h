@@ -2,7 +2,7 @@
 // The 640×480 screen of byte pixels behind one 64 KB window: the bank cache, the palette buffers
 // and the DAC fades, blanking, the retrace wait, the card menu and the graphics mode, and the
 // font drawing that sits straight on the banks.
-#include "archive/issue_data.h"
+#include "common/palette.h"
 #include "platform/pc.h"
 #include "screen/held_resources.h"
 

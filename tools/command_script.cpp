@@ -1,6 +1,6 @@
 // zq49 script: the reader of ZQ#49.EXE in the current folder, headless on a script. The shots,
 // console.txt, audio.wav and exit-code go into OUTDIR; what the reader writes lands here.
-#include "frame/run_reader.h"
+#include "app/run_reader.h"
 #include "host/script.h"
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The issue of the program file in the current folder: ZQ#49.EXE and its issue.json.
+#include "archive/file_names.h"
 #include "issue/builder/loaded_issue.h"
 #include "issue/builder/program_file.h"
 
 namespace zq::tools {
 
-inline constexpr const char* program_file_name = "ZQ#49.EXE";
 inline constexpr const char* program_tables_name = "issue.json";
 
 struct IssueInFolder {

@@ -1,5 +1,4 @@
-#include "archive/program_file.h"
-#include "platform/fatal_error.h"
+#include "archive/content_archive.h"
 #include "xms/xms_messages.h"
 #include "xms/xms_store.h"
 
@@ -8,9 +7,6 @@
 namespace zq {
 
 namespace {
-constexpr std::uint8_t read_only = 0;
-constexpr std::uint8_t from_end = 2;
-constexpr std::uint8_t from_current = 1;
 // The PBM's FORM header, BMHD and CMAP, then the BODY chunk's header: no field is read.
 constexpr std::int32_t picture_headers = 816;
 constexpr std::int32_t body_header = 8;
@@ -22,42 +18,30 @@ constexpr std::uint16_t piece_paragraphs = 2'048;    // half a bank
 constexpr std::uint16_t display_segment = 0xA000;
 constexpr std::uint16_t lower_half = 0x0000;
 constexpr std::uint16_t upper_half = 0x8000;
-
-[[noreturn]] void file_failure(std::string_view what, DosError error) {
-    throw FatalError{std::string(what) + " " + std::string(program_file_name) +
-                     " in the current directory: " + dos_error_text(error)};
-}
 } // namespace
 
-void XmsStore::fill_background_store() {
+void XmsStore::fill_background_store(ContentArchive& archive) {
     xms_init();
 
-    Dos& dos = pc_.dos();
-    const DosResult opened = dos.open_file(program_file_name, read_only);
-    if (!opened.ok()) file_failure("cannot open", opened.error());
-    file_handle_ = static_cast<std::uint16_t>(opened.value);
-    dos.seek_file(file_handle_, from_end, issue_.archive_offset_from_end);
-    dos.seek_file(file_handle_, from_current,
-                  static_cast<std::int32_t>(issue_.blobs[background_blob]));
-    dos.seek_file(file_handle_, from_current, picture_headers);
-    dos.seek_file(file_handle_, from_current, body_header);
+    archive.open_archive_at(issue_.blobs[background_blob]);
+    archive.skip(picture_headers);
+    archive.skip(body_header);
 
     // The pixels run to the end of the file: whatever is read goes into the block.
     block_offset_ = 0;
     const auto chunk = std::span(work_buffer_).subspan(work_data, fill_chunk);
     for (;;) {
-        const DosResult read = dos.read_file(file_handle_, chunk);
-        if (!read.ok()) file_failure("cannot read", read.error());
-        if (read.value == 0) break;
+        const std::uint16_t read = archive.read_raw(chunk);
+        if (read == 0) break;
         XmsMove move;
-        move.length = read.value;
+        move.length = read;
         move.source = {0, static_cast<std::uint32_t>(work_data), std::span(work_buffer_)};
         move.destination = {handle_, block_offset_, {}};
         pc_.xms().move(move);
-        block_offset_ += read.value;
-        dos.write_character(xms_messages::progress_mark);
+        block_offset_ += read;
+        pc_.dos().write_character(xms_messages::progress_mark);
     }
-    dos.close_file(file_handle_);
+    archive.close_archive();
 }
 
 void XmsStore::move_piece(std::uint16_t window_offset, std::uint16_t paragraphs) {

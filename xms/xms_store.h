@@ -3,7 +3,7 @@
 // program's own file at start-up, copied into display memory by every redraw that clears the
 // screen, and given back when the program ends.
 #include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "platform/pc.h"
 #include "platform/xms.h"
 #include "screen/held_resources.h"
@@ -13,6 +13,8 @@
 #include <cstdint>
 
 namespace zq {
+
+class ContentArchive;
 
 inline constexpr std::uint16_t background_store_kb = 302;
 
@@ -26,7 +28,7 @@ class XmsStore final : public HeldResources {
     void xms_init();
     // xms_init, then the background's pixels from the program file into the block. A file that
     // cannot be opened or read is a fatal error.
-    void fill_background_store();
+    void fill_background_store(ContentArchive& archive);
     // The picture into display memory; bank 0 in the window and current_bank 0 afterwards.
     void restore_background();
     // As restore_background, after telling the pointer that its saved pixels are gone.
@@ -52,7 +54,6 @@ class XmsStore final : public HeldResources {
     FarPointer driver_entry_{};
     std::uint16_t handle_ = 0;
     bool block_held_ = false;
-    std::uint16_t file_handle_ = 0;
     std::uint32_t block_offset_ = 0;
     std::uint8_t bank_counter_ = 0;
     std::uint16_t remaining_ = 0; // paragraphs still to copy during a restore

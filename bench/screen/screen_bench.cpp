@@ -1,5 +1,5 @@
 // What a fade and a background restore cost on the host: both run behind every redraw.
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "data/fonts.h"
 #include "platform/pc.h"
 #include "screen/pointer.h"

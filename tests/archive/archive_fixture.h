@@ -4,7 +4,7 @@
 #include "archive/content_archive.h"
 #include "archive/file_names.h"
 #include "dcl/implode.h"
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 #include "tests/dcl/sample_data.h"
 #include "tests/platform/pc_fixture.h"
 
@@ -83,7 +83,7 @@ class ArchiveTest : public PcTest {
         Bytes file = random_bytes(image_size, 7);
         file.insert(file.end(), archive_.begin(), archive_.end());
         file.insert(file.end(), appended.begin(), appended.end());
-        write_host_file(container_file_name, file);
+        write_host_file(program_file_name, file);
         const IssueData issue{menu_, blobs_, -static_cast<std::int32_t>(archive_.size()), palette_,
                               song_line_};
         archive_object_.reset();
@@ -120,7 +120,7 @@ class ArchiveTest : public PcTest {
     void expect_all_handles_closed() {
         std::vector<std::uint16_t> taken;
         for (int i = 0; i < 15; ++i) {
-            const DosResult r = pc().dos().open_file(container_file_name, 0);
+            const DosResult r = pc().dos().open_file(program_file_name, 0);
             ASSERT_TRUE(r.ok()) << "handle " << i << " is still in use";
             taken.push_back(static_cast<std::uint16_t>(r.value));
         }

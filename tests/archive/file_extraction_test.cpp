@@ -24,7 +24,7 @@ TEST_F(ArchiveTest, AFileIsWrittenWholeAndReplacesAnEarlierOne) {
     EXPECT_EQ(read_host_file("ZQ#49_1.MOD"), module);
     EXPECT_EQ(read_host_file("ZQ49TEXT.001"), text); // the name as DOS spells it
     EXPECT_EQ(read_host_file("OLVASS.TXT"), text);
-    EXPECT_EQ(directory_listing(), (std::set<std::string>{container_file_name, "ZQ#49_1.MOD",
+    EXPECT_EQ(directory_listing(), (std::set<std::string>{program_file_name, "ZQ#49_1.MOD",
                                                           "ZQ49TEXT.001", "OLVASS.TXT"}));
     expect_all_handles_closed();
 }
@@ -35,7 +35,7 @@ TEST_F(ArchiveTest, ATargetBearingTheTemporaryNameIsWrittenAllTheSame) {
     archive().extract_to_file(offsets()[0], ContentArchive::output_temp_name);
     EXPECT_EQ(read_host_file(ContentArchive::output_temp_name), text);
     EXPECT_EQ(directory_listing(),
-              (std::set<std::string>{container_file_name, ContentArchive::output_temp_name}));
+              (std::set<std::string>{program_file_name, ContentArchive::output_temp_name}));
 }
 
 // One way for an extraction to a file to fail: what it does to the directory first, and the

@@ -16,7 +16,7 @@ class FixtureIssueExtraction : public PcTest {
         const Bytes archive = read_host_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin");
         ASSERT_FALSE(archive.empty());
         file.insert(file.end(), archive.begin(), archive.end());
-        write_host_file(container_file_name, file);
+        write_host_file(program_file_name, file);
         archive_bytes = archive;
         reader.emplace(pc(), issue, *work, *work_area);
     }

@@ -54,13 +54,13 @@ TEST_F(ArchiveTest, BytesAppendedBehindTheArchiveMakeEveryExtractionFail) {
                         ::testing::HasSubstr(at));
         }
     }
-    EXPECT_EQ(directory_listing(), std::set<std::string>{container_file_name});
+    EXPECT_EQ(directory_listing(), std::set<std::string>{program_file_name});
     expect_all_handles_closed();
 }
 
 TEST_F(ArchiveTest, AMissingProgramFileIsFatalForEveryReader) {
     write_container({dcl::implode(prose(500), text_stream)});
-    std::filesystem::rename(container_file_name, "OTHER.EXE");
+    std::filesystem::rename(program_file_name, "OTHER.EXE");
     const std::string reason =
         "cannot open ZQ#49.EXE in the current directory: No such file or directory";
     EXPECT_EQ(fatal_reason([&] { archive().open_archive_at(0); }), reason);
@@ -73,13 +73,13 @@ TEST_F(ArchiveTest, AMissingProgramFileIsFatalForEveryReader) {
 TEST_F(ArchiveTest, AReadErrorIsFatalWithItsReason) {
     write_container({dcl::implode(prose(500), text_stream)});
     // A file that opens but cannot be read.
-    std::filesystem::remove(container_file_name);
-    std::filesystem::create_symlink("/proc/self/mem", container_file_name);
+    std::filesystem::remove(program_file_name);
+    std::filesystem::create_symlink("/proc/self/mem", program_file_name);
     EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(0); }),
-              "cannot read ZQ#49.EXE: Access denied");
+              "cannot read ZQ#49.EXE in the current directory: Access denied");
     EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(0, "OUT.TXT"); }),
-              "cannot read ZQ#49.EXE: Access denied");
-    EXPECT_EQ(directory_listing(), std::set<std::string>{container_file_name});
+              "cannot read ZQ#49.EXE in the current directory: Access denied");
+    EXPECT_EQ(directory_listing(), std::set<std::string>{program_file_name});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "menu_rig.h"
 
+#include "archive/content_archive.h"
 #include "data/fonts.h"
 #include "tests/fixture/fixture_content.h"
 
@@ -31,7 +32,11 @@ MenuRig::MenuRig(std::string_view script_text)
       host(script), pc(script.machine, host), screen(pc, issue.menu_palette), pointer(pc, screen),
       background(pc, screen, pointer, work_buffer, issue), input(pc, screen, pointer),
       menu(screen, background, input, issue.menu), background_pixels(fixture::background_pixels()) {
-    background.fill_background_store();
+    {
+        platform::ExplodeWorkArea work_area;
+        ContentArchive archive(pc, issue, work_buffer, work_area);
+        background.fill_background_store(archive);
+    }
     screen.set_graphics_mode();
     Mouse& mouse = pc.mouse();
     mouse.reset();

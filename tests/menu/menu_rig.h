@@ -3,7 +3,7 @@
 // own that holds the fixture issue's program file: the background in extended memory, the
 // 640×480 mode, the mouse as the reader's start leaves it.
 #include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "host/scripted_host.h"
 #include "menu/menu_screen.h"
 #include "menu/pointer_input.h"

@@ -3,7 +3,7 @@
 // the song stops.
 #include "tests/music/music_fixture.h"
 
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 #include "tests/fixture/fixture_content.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The music subsystem on a fresh emulated PC in a directory of its own, driven by a script like
 // a user's session, with the presented frames and the sound's start times kept.
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "host/scripted_host.h"
 #include "music/arena_header.h"
 #include "music/intro.h"

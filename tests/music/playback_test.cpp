@@ -2,7 +2,7 @@
 // heard and timed, the memory given back, and the loads that end the program.
 #include "tests/music/music_fixture.h"
 
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 #include "tests/fixture/fixture_content.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The name a file row is written under, and the rows that make no plain file name.
 #include "frame/item_file_name.h"
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 #include "reader_run.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the fixture issue's reader on the scripted host, in a folder of its own that holds
 // a copy of ZQ#49.EXE: the outcome, what the host captured and the folder with what was written.
-#include "frame/run_reader.h"
+#include "app/run_reader.h"
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"
 

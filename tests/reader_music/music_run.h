@@ -2,7 +2,7 @@
 // One run of the fixture issue's whole reader with music, on the scripted host, in a temp folder
 // of its own that holds the fixture's ZQ#49.EXE and issue.json; and what a user would have heard
 // and seen, read back from what the host was handed.
-#include "frame/run_reader.h"
+#include "app/run_reader.h"
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"
 #include "platform/pc.h"

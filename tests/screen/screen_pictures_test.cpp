@@ -70,7 +70,7 @@ class ScreenPicturesTest : public XmsTest {
     }
     void show_text_page() {
         write_program_file(sample_background());
-        store().fill_background_store();
+        fill_store();
         enter_graphics();
         screen().begin_redraw();
         store().redraw_background();

@@ -1,8 +1,9 @@
 #pragma once
 // The screen fixture with the extended-memory store, the issue tables it reads and a program
 // file to fill from.
+#include "archive/content_archive.h"
 #include "archive/issue_data.h"
-#include "archive/work_buffer.h"
+#include "common/work_buffer.h"
 #include "tests/screen/screen_fixture.h"
 #include "xms/xms_store.h"
 
@@ -63,6 +64,12 @@ class XmsTest : public ScreenTest {
                   static_cast<std::streamsize>(file.size()));
     }
 
+    // The store filled from the program file as it stands, through the one reader of that file.
+    void fill_store() {
+        ContentArchive archive(pc(), issue_, *work_buffer_, *explode_work_area_);
+        store().fill_background_store(archive);
+    }
+
     XmsStore& store() { return *store_; }
     WorkBuffer& work_buffer() { return *work_buffer_; }
 
@@ -73,6 +80,8 @@ class XmsTest : public ScreenTest {
 
   private:
     std::unique_ptr<WorkBuffer> work_buffer_ = std::make_unique<WorkBuffer>();
+    std::unique_ptr<platform::ExplodeWorkArea> explode_work_area_ =
+        std::make_unique<platform::ExplodeWorkArea>();
     std::unique_ptr<XmsStore> store_;
 };
 

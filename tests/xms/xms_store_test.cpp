@@ -1,7 +1,7 @@
 // The extended-memory set-up and its messages, the fill from the program file, the restore and
 // the release.
 #include "platform/costs.h"
-#include "platform/fatal_error.h"
+#include "common/fatal_error.h"
 #include "platform/program_exit.h"
 #include "tests/xms/xms_fixture.h"
 
@@ -80,7 +80,7 @@ TEST_F(XmsTest, InitPausesAfterFillingAndTakesThe302KBBlock) {
 TEST_F(XmsTest, FillCopiesThePixelsWithTenProgressMarks) {
     const auto pixels = make_background_pixels();
     write_program_file(pixels);
-    store().fill_background_store();
+    fill_store();
 
     EXPECT_EQ(host().console_text, "XMS init OK.\nXMS filling: ΘΘΘΘΘΘΘΘΘΘ");
     const auto block = pc().xms().block(store().handle());
@@ -98,13 +98,13 @@ TEST_F(XmsTest, OneMarkPerNonEmptyRead) {
     // A shorter tail: two full chunks and a short one.
     std::vector<std::uint8_t> pixels(2 * 32'768 + 100, 0x5A);
     write_program_file(pixels);
-    store().fill_background_store();
+    fill_store();
     EXPECT_EQ(host().console_text, "XMS init OK.\nXMS filling: ΘΘΘ");
 }
 
 TEST_F(XmsTest, MissingProgramFileIsFatal) {
     try {
-        store().fill_background_store();
+        fill_store();
         FAIL() << "the fill went on without its file";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.reason,
@@ -119,7 +119,7 @@ class RestoreTest : public XmsTest {
     void SetUp() override {
         XmsTest::SetUp();
         write_program_file(pixels_);
-        store().fill_background_store();
+        fill_store();
         enter_graphics(3);
         // Mark the unseen rest of bank 4, and leave another bank in the window.
         for (std::uint32_t a = visible_bytes; a < 327'680; ++a) poke(a, 0x77);
@@ -146,7 +146,7 @@ TEST_F(RestoreTest, RestoreWorksThroughTheVesaWindow) {
     config.vesa_window_granularity_kb = 4;
     restart(config);
     write_program_file(pixels_);
-    store().fill_background_store();
+    fill_store();
     enter_graphics(1);
     screen().select_bank(2);
     store().restore_background();

@@ -5,8 +5,8 @@
 
 #include "data/codepage.h"
 #include "menu/article_reader.h"
-#include "music/music_menu.h"
-#include "platform/fatal_error.h"
+#include "menu/music_menu.h"
+#include "common/fatal_error.h"
 #include "tests/fixture/fixture_content.h"
 
 #include <cmath>

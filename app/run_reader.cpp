@@ -1,4 +1,4 @@
-#include "frame/run_reader.h"
+#include "app/run_reader.h"
 
 #include "frame/reader.h"
 #include "host/scripted_host.h"

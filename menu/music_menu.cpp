@@ -1,7 +1,7 @@
-#include "music/music_menu.h"
+#include "menu/music_menu.h"
 
 #include "archive/file_names.h"
-#include "music/coded_bytes.h"
+#include "common/coded_bytes.h"
 #include "music/music_box.h"
 
 #include <array>

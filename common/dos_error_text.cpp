@@ -1,4 +1,4 @@
-#include "platform/dos_error_text.h"
+#include "common/dos_error_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,7 @@
 // ZQ#49.EXE: the reader of the issue it was built with, in a window, on the emulated PC.
-#include "frame/reader.h"
+#include "app/run_reader.h"
 #include "host/window_host.h"
 #include "platform/pc.h"
-#include "platform/program_exit.h"
 
 #include <cstdio> // boundary-ok: the one message for a window that cannot open
 #include <memory>
@@ -17,11 +16,5 @@ int main() {
         return 2;
     }
     zq::Pc pc(zq::MachineConfig{}, *host);
-    // The reader's fixed buffers are large: it lives on the heap.
-    auto reader = std::make_unique<zq::Reader>(pc, zq::compiled_issue());
-    try {
-        reader->start_reader();
-    } catch (const zq::ProgramExit& exit) {
-        return exit.code;
-    }
+    return zq::run_reader(pc, zq::compiled_issue()).exit_code;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// One run of the reader on a PC of its own, to the end: how it ended. For the hosts that run the
-// reader inside another program (the script runner, the tests); the window's main has its own.
+// One run of the reader to the end, and how it ended: for the window's main, the script runner
+// and the tests.
 #include "archive/issue_data.h"
 #include "host/host.h"
-#include "host/machine_config.h"
+#include "platform/machine_config.h"
 
 #include <cstdint>
 
