@@ -1,4 +1,5 @@
-// zq49-demo: the demo program in a window, or headless on a script.
+// zq49-demo checks the hosts and the emulated PC apart from the reader (a fade's emulated
+// duration, exact replay, the window's idle cost): in a window, or headless on a script.
 //
 //   zq49-demo                          in a window
 //   zq49-demo --auto-click MS          in a window, with a click at MS ms of emulated time
