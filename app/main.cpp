@@ -3,7 +3,7 @@
 #include "host/window_host.h"
 #include "platform/pc.h"
 
-#include <cstdio> // boundary-ok: the one message for a window that cannot open
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -12,7 +12,7 @@ int main() {
     try {
         host = std::make_unique<zq::host::WindowHost>();
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "ZQ#49.EXE: %s\n", error.what()); // boundary-ok
+        std::fprintf(stderr, "ZQ#49.EXE: %s\n", error.what());
         return 2;
     }
     zq::Pc pc(zq::MachineConfig{}, *host);

@@ -18,7 +18,7 @@ find_package(ZLIB REQUIRED)
 add_library(zq_font_builder STATIC
     "${CMAKE_CURRENT_LIST_DIR}/psf.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/font_builder.cpp")
-target_include_directories(zq_font_builder PUBLIC "${CMAKE_SOURCE_DIR}")
+zq49_folder_view(zq_font_builder data)
 
 add_executable(zq_font_generator "${CMAKE_CURRENT_LIST_DIR}/generate_fonts.cpp")
 target_link_libraries(zq_font_generator PRIVATE zq_font_builder ZLIB::ZLIB)

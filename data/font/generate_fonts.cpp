@@ -4,7 +4,7 @@
 #include "data/font/font_builder.h"
 
 #include <filesystem>
-#include <fstream> // boundary-ok: a build-time tool, not program code
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -72,7 +72,7 @@ std::string render_source(const zq::FontTables& tables, const std::vector<std::s
 void write_file(const std::filesystem::path& target, const std::string& text) {
     const std::filesystem::path partial = target.string() + ".partial";
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc); // boundary-ok
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
         if (!out) {
