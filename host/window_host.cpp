@@ -3,6 +3,7 @@
 #include "host/geometry.h"
 #include "host/pace_clock.h"
 #include "host/png_file.h"
+#include "host/release_gate.h"
 #include "host/sdl_keys.h"
 
 #include <SDL.h>
@@ -116,12 +117,7 @@ struct WindowHost::Impl {
     HalfPixels pointer{-1, -1};
     std::optional<Point> warped_to;
     std::bitset<128> swallowed; // make codes whose press the host kept for itself
-    std::array<Nanos, 3> press_delivered_at{-1, -1, -1}; // by button
-    std::array<Nanos, 128> key_delivered_at = [] {       // by scan code
-        std::array<Nanos, 128> at{};
-        at.fill(-1);
-        return at;
-    }();
+    ReleaseGate release_gate{ReleaseGate::Holds::KeysAndButtons};
 
     SDL_AudioDeviceID audio_device = 0;
     bool audio_tried = false;
@@ -453,16 +449,7 @@ bool WindowHost::poll_input(Nanos now, InputEvent& event) {
     if (q.empty() || q.front().at > now) im.gather(now);
     if (q.empty() || q.front().at > now) return false;
     const InputEvent& next = q.front().event;
-    // A quick click or keystroke arrives as press and release together; a program that polls
-    // the buttons or the keyboard port would miss the press, so the release waits until the
-    // program has had a look at it.
-    if (next.kind == InputEvent::Kind::Button || next.kind == InputEvent::Kind::Key) {
-        auto& pressed_at = next.kind == InputEvent::Kind::Button
-                               ? im.press_delivered_at[static_cast<std::size_t>(next.button)]
-                               : im.key_delivered_at[next.scan & 0x7F];
-        if (!next.down && pressed_at >= now) return false;
-        if (next.down) pressed_at = now;
-    }
+    if (!im.release_gate.admit(next, now)) return false;
     event = next;
     q.pop_front();
     return true;
