@@ -5,6 +5,7 @@
 #include "host/png_file.h"
 #include "host/release_gate.h"
 #include "host/sdl_keys.h"
+#include "host/window_audio.h"
 
 #include <SDL.h>
 
@@ -12,7 +13,6 @@
 #include <bitset>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +23,6 @@ namespace zq::host {
 
 namespace {
 
-// Sound goes to the device through a short queue: enough slack to ride out a late timer tick or a
-// slow frame, little enough that a change of music is heard at once.
-constexpr Nanos audio_lead = 60 * milliseconds;
-constexpr Nanos audio_most = 250 * milliseconds;
-constexpr int audio_bytes_per_frame = 4;
 // Emulated time may run ahead of the real clock by this much before the host sleeps.
 constexpr Nanos pace_slack = milliseconds;
 // Events are gathered at this real-time grain while the program computes.
@@ -38,10 +33,6 @@ Nanos real_now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::size_t audio_bytes_for(Nanos duration) {
-    return static_cast<std::size_t>(duration * audio_rate / seconds) * audio_bytes_per_frame;
 }
 
 [[noreturn]] void sdl_failure(const std::string& what) {
@@ -97,7 +88,6 @@ struct WindowHost::Impl {
     void render();
     void toggle_full_screen();
     void save_capture();
-    void open_audio();
 
     WindowOptions options;
     SDL_Window* window = nullptr;
@@ -119,14 +109,7 @@ struct WindowHost::Impl {
     std::bitset<128> swallowed; // make codes whose press the host kept for itself
     ReleaseGate release_gate{ReleaseGate::Holds::KeysAndButtons};
 
-    SDL_AudioDeviceID audio_device = 0;
-    bool audio_tried = false;
-    // Where the sound handed over so far ends, in emulated time; a piece that starts there
-    // continues the stream, so an empty queue before it is a gap the listener heard.
-    Nanos audio_end = -1;
-    Nanos audio_heard = 0;
-    long underruns = 0;
-    long backlog_drops = 0;
+    std::optional<WindowAudio> audio; // closes before SDL ends
 };
 
 WindowHost::Impl::Impl(WindowOptions opts) : options(std::move(opts)) {
@@ -170,20 +153,15 @@ void WindowHost::Impl::open_window() {
 }
 
 WindowHost::Impl::~Impl() {
-    // For measurements: how the sound kept up, on standard error when asked for.
-    if (audio_tried && std::getenv("ZQ49_SOUND_REPORT"))
-        std::fprintf(stderr, "zq49: sound: %ld underruns, %ld backlog drops in %.1f s\n", underruns,
-                     backlog_drops, static_cast<double>(audio_heard) / seconds);
+    audio.reset();
     close_all();
 }
 
 void WindowHost::Impl::close_all() {
-    if (audio_device) SDL_CloseAudioDevice(audio_device);
     if (prescaled) SDL_DestroyTexture(prescaled);
     if (picture) SDL_DestroyTexture(picture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    audio_device = 0;
     prescaled = picture = nullptr;
     renderer = nullptr;
     window = nullptr;
@@ -418,27 +396,10 @@ void WindowHost::Impl::render() {
     SDL_RenderPresent(renderer);
 }
 
-void WindowHost::Impl::open_audio() {
-    audio_tried = true;
-    const auto warn = [] {
-        std::fprintf(stderr, "zq49: no sound (%s); going on without it\n", SDL_GetError());
-    };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return warn();
-    SDL_AudioSpec want{};
-    want.freq = audio_rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 2048;
-    SDL_AudioSpec have{};
-    audio_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audio_device) return warn();
-    SDL_PauseAudioDevice(audio_device, 0);
-}
-
 // The sound device opens with the window: by the time music starts it is already playing, so
 // the first notes are neither late nor piled up while the device gets going.
 WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-    impl_->open_audio();
+    impl_->audio.emplace();
 }
 
 WindowHost::~WindowHost() = default;
@@ -514,28 +475,7 @@ void WindowHost::console(std::string_view utf8) {
 }
 
 void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
-    Impl& im = *impl_;
-    if (!im.audio_device || stereo.empty()) return;
-    const Nanos length = static_cast<Nanos>(stereo.size() / 2) * seconds / audio_rate;
-    const bool continues = im.audio_end >= 0 && std::abs(now - im.audio_end) <= 2 * milliseconds;
-    im.audio_end = now + length;
-    im.audio_heard += length;
-    const Uint32 queued = SDL_GetQueuedAudioSize(im.audio_device);
-    if (queued > audio_bytes_for(audio_most)) {
-        // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
-        // sound stays in step with the picture.
-        SDL_ClearQueuedAudio(im.audio_device);
-        ++im.backlog_drops;
-    } else if (queued == 0 && continues) {
-        ++im.underruns;
-    }
-    if (SDL_GetQueuedAudioSize(im.audio_device) == 0) {
-        // Starting (or starved): a little silence first, so the next pieces arrive in time.
-        const std::vector<std::uint8_t> lead(audio_bytes_for(audio_lead), 0);
-        SDL_QueueAudio(im.audio_device, lead.data(), static_cast<Uint32>(lead.size()));
-    }
-    SDL_QueueAudio(im.audio_device, stereo.data(),
-                   static_cast<Uint32>(stereo.size() * sizeof(std::int16_t)));
+    impl_->audio->play(stereo, now);
 }
 
 void WindowHost::pointer_moved(int x2, int y2) {
