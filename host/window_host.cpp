@@ -2,10 +2,10 @@
 
 #include "host/geometry.h"
 #include "host/pace_clock.h"
-#include "host/png_file.h"
 #include "host/release_gate.h"
 #include "host/sdl_keys.h"
 #include "host/window_audio.h"
+#include "host/window_render.h"
 
 #include <SDL.h>
 
@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <thread>
 
 namespace zq::host {
@@ -33,10 +31,6 @@ Nanos real_now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-[[noreturn]] void sdl_failure(const std::string& what) {
-    throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
 struct Stamped {
@@ -57,26 +51,11 @@ std::optional<MouseButton> mouse_button(Uint8 sdl_button) {
     }
 }
 
-// A window of a whole multiple of 640×480 that leaves room on the desktop.
-Point initial_window_size() {
-    SDL_Rect usable{};
-    int factor = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while ((factor + 1) * logical_width <= usable.w * 9 / 10 &&
-               (factor + 1) * logical_height <= usable.h * 9 / 10)
-            ++factor;
-    }
-    return {factor * logical_width, factor * logical_height};
-}
-
 } // namespace
 
 struct WindowHost::Impl {
-    explicit Impl(WindowOptions options);
-    ~Impl();
+    explicit Impl(const WindowOptions& options);
 
-    void open_window();
-    void close_all();
     void gather(Nanos stamp);
     void gather_now_and_then(Nanos stamp);
     void handle(const SDL_Event& event, Nanos stamp);
@@ -84,23 +63,8 @@ struct WindowHost::Impl {
     void push(Nanos at, const InputEvent& event);
     void move_pointer_to(Point window_point, Nanos stamp);
     void sleep_until_real(Nanos real_target, Nanos stamp);
-    void show(const Frame& frame);
-    void render();
-    void toggle_full_screen();
-    void save_capture();
 
-    WindowOptions options;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;   // the frame, one texel a pixel
-    SDL_Texture* prescaled = nullptr; // the frame blown up by whole factors
-    Point picture_size;
-    Point prescaled_size;
-    bool render_targets = false;
-
-    Frame frame; // the picture on show, kept for redraws and captures
-    bool have_frame = false;
-
+    WindowScreen screen; // first: it starts SDL and ends it
     PaceClock clock;
     Nanos last_gather = 0;
     std::deque<Stamped> queue; // in time order
@@ -109,16 +73,11 @@ struct WindowHost::Impl {
     std::bitset<128> swallowed; // make codes whose press the host kept for itself
     ReleaseGate release_gate{ReleaseGate::Holds::KeysAndButtons};
 
-    std::optional<WindowAudio> audio; // closes before SDL ends
+    std::optional<WindowAudio> audio; // last: it closes before the screen ends SDL
 };
 
-WindowHost::Impl::Impl(WindowOptions opts) : options(std::move(opts)) {
-    try {
-        open_window();
-    } catch (...) {
-        close_all();
-        throw;
-    }
+WindowHost::Impl::Impl(const WindowOptions& options)
+    : screen(options.title, options.capture_folder) {
     if (options.auto_click_at != never) {
         InputEvent move;
         move.kind = InputEvent::Kind::PointerMove;
@@ -132,40 +91,6 @@ WindowHost::Impl::Impl(WindowOptions opts) : options(std::move(opts)) {
         press.down = false;
         push(options.auto_click_at + auto_click_hold, press);
     }
-}
-
-void WindowHost::Impl::open_window() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        sdl_failure("cannot start SDL video");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    const Point size = initial_window_size();
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) sdl_failure("cannot open the window");
-    SDL_SetWindowMinimumSize(window, logical_width / 2, logical_height / 2);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) sdl_failure("cannot draw in the window");
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
-        render_targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    SDL_ShowCursor(SDL_DISABLE);
-    render();
-}
-
-WindowHost::Impl::~Impl() {
-    audio.reset();
-    close_all();
-}
-
-void WindowHost::Impl::close_all() {
-    if (prescaled) SDL_DestroyTexture(prescaled);
-    if (picture) SDL_DestroyTexture(picture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    prescaled = picture = nullptr;
-    renderer = nullptr;
-    window = nullptr;
-    SDL_Quit();
 }
 
 void WindowHost::Impl::push(Nanos at, const InputEvent& event) {
@@ -186,9 +111,7 @@ void WindowHost::Impl::gather_now_and_then(Nanos stamp) {
 }
 
 void WindowHost::Impl::move_pointer_to(Point window_point, Nanos stamp) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const HalfPixels at = to_half_pixels(screen_area(w, h), window_point);
+    const HalfPixels at = to_half_pixels(screen.area(), window_point);
     if (at == pointer) return;
     pointer = at;
     InputEvent move;
@@ -213,12 +136,12 @@ void WindowHost::Impl::handle(const SDL_Event& event, Nanos stamp) {
             push(stamp, close);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            render();
+            screen.redraw();
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        render();
+        screen.redraw();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -261,12 +184,12 @@ void WindowHost::Impl::handle_key(const SDL_KeyboardEvent& key, Nanos stamp) {
     const std::uint8_t scan = set1_scan(code);
     if (down && (mods & KMOD_ALT) &&
         (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-        if (!key.repeat) toggle_full_screen();
+        if (!key.repeat) screen.toggle_full_screen();
         swallowed.set(scan);
         return;
     }
     if (down && (mods & KMOD_CTRL) && code == SDL_SCANCODE_F5) {
-        if (!key.repeat) save_capture();
+        if (!key.repeat) screen.save_capture();
         swallowed.set(scan);
         return;
     }
@@ -281,31 +204,6 @@ void WindowHost::Impl::handle_key(const SDL_KeyboardEvent& key, Nanos stamp) {
     event.scan = scan;
     event.ascii = down ? press_character(code, scan, mods) : 0;
     push(stamp, event);
-}
-
-void WindowHost::Impl::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    render();
-}
-
-void WindowHost::Impl::save_capture() {
-    if (!have_frame) return;
-    try {
-        std::filesystem::create_directories(options.capture_folder);
-        for (int n = 1; n <= 9999; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "zq49-%04d.png", n);
-            const auto path = options.capture_folder / name;
-            if (std::filesystem::exists(path)) continue;
-            write_png(path, frame);
-            std::fprintf(stderr, "zq49: saved %s\n", path.string().c_str());
-            return;
-        }
-        std::fprintf(stderr, "zq49: %s is full\n", options.capture_folder.string().c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "zq49: %s\n", e.what());
-    }
 }
 
 // Sleeps until a real time, gathering the input that arrives meanwhile.
@@ -324,81 +222,9 @@ void WindowHost::Impl::sleep_until_real(Nanos real_target, Nanos stamp) {
     last_gather = real_now();
 }
 
-void WindowHost::Impl::show(const Frame& shown) {
-    frame = shown;
-    have_frame = true;
-    const Point size{frame.width, frame.height};
-    if (!picture || size != picture_size) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    size.x, size.y);
-        if (!picture) sdl_failure("cannot make the picture's texture");
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-        picture_size = size;
-    }
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0)
-        sdl_failure("cannot fill the picture");
-    std::array<std::uint32_t, 256> argb{};
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const auto* c = &frame.colours[3 * i];
-        argb[i] = 0xFF000000u | std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2];
-    }
-    const std::size_t expected =
-        static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    for (int y = 0; y < size.y; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) + y * pitch);
-        for (int x = 0; x < size.x; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * size.x + x;
-            row[x] = i < frame.pixels.size() && frame.pixels.size() == expected
-                         ? argb[frame.pixels[i]]
-                         : 0xFF000000u;
-        }
-    }
-    SDL_UnlockTexture(picture);
-    render();
-}
-
-void WindowHost::Impl::render() {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (have_frame && picture && !frame.blank) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        const Rect area = screen_area(w, h);
-        const SDL_Rect target{area.x, area.y, area.w, area.h};
-        const Prescale factor = prescale_for(picture_size.x, picture_size.y, area);
-        const Point blown{picture_size.x * factor.x, picture_size.y * factor.y};
-        const bool exact = blown.x == area.w && blown.y == area.h;
-        // Whole factors with nearest texels, then one gentle filtered step to the area's size:
-        // crisp, and without uneven pixel widths.
-        if (!exact && render_targets && blown.x <= 8192 && blown.y <= 8192) {
-            if (!prescaled || blown != prescaled_size) {
-                if (prescaled) SDL_DestroyTexture(prescaled);
-                prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_TARGET, blown.x, blown.y);
-                if (prescaled) SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
-                prescaled_size = blown;
-            }
-        }
-        if (!exact && prescaled && blown == prescaled_size &&
-            SDL_SetRenderTarget(renderer, prescaled) == 0) {
-            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_RenderCopy(renderer, prescaled, nullptr, &target);
-        } else {
-            SDL_RenderCopy(renderer, picture, nullptr, &target);
-        }
-    }
-    SDL_RenderPresent(renderer);
-}
-
 // The sound device opens with the window: by the time music starts it is already playing, so
 // the first notes are neither late nor piled up while the device gets going.
-WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+WindowHost::WindowHost(WindowOptions options) : impl_(std::make_unique<Impl>(options)) {
     impl_->audio.emplace();
 }
 
@@ -464,7 +290,7 @@ void WindowHost::input_idle(Nanos now) {
 void WindowHost::present(const Frame& frame, Nanos now) {
     // Shown at its own time, not early while the emulated clock runs ahead.
     pace(now);
-    impl_->show(frame);
+    impl_->screen.show(frame);
 }
 
 // Console text goes to standard output too, so that what the program said last is still there to
@@ -482,12 +308,10 @@ void WindowHost::pointer_moved(int x2, int y2) {
     Impl& im = *impl_;
     im.pointer = {x2, y2};
     // Only a pointer that is over the window follows the driver; elsewhere it is the user's.
-    if (SDL_GetMouseFocus() != im.window) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(im.window, &w, &h);
-    const Point at = to_output(screen_area(w, h), {x2, y2});
+    if (SDL_GetMouseFocus() != im.screen.window()) return;
+    const Point at = to_output(im.screen.area(), {x2, y2});
     im.warped_to = at;
-    SDL_WarpMouseInWindow(im.window, at.x, at.y);
+    SDL_WarpMouseInWindow(im.screen.window(), at.x, at.y);
 }
 
 } // namespace zq::host
