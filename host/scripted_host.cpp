@@ -151,13 +151,7 @@ bool ScriptedHost::poll_input(Nanos now, InputEvent& event) {
     if (click_ == ClickState::AwaitingRead && read_since_delivery(now)) release_click(now);
     if (pending_.empty() || pending_.front().at > now) return false;
     const Pending next = pending_.front();
-    // A keystroke's release waits until the program has had a look at its press, as a person's
-    // finger stays on the key long enough for a program that polls the keyboard port.
-    auto& key_pressed_at = key_delivered_at_[next.event.scan & 0x7F];
-    if (next.event.kind == InputEvent::Kind::Key) {
-        if (!next.event.down && key_pressed_at >= now) return false;
-        if (next.event.down) key_pressed_at = now;
-    }
+    if (!release_gate_.admit(next.event, now)) return false;
     pending_.pop_front();
     last_delivery_at_ = now;
     if (next.click_press) click_ = ClickState::AwaitingRead;

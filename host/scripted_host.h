@@ -9,9 +9,9 @@
 // busy program that overruns a wait simply finds the next steps due.
 #include "host/audio_capture.h"
 #include "host/host.h"
+#include "host/release_gate.h"
 #include "host/script.h"
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -93,12 +93,10 @@ class ScriptedHost final : public Host {
     Nanos script_time_ = 0; // the script clock
     Nanos wait_until_ = 0;  // the running wait step's end
     ClickState click_ = ClickState::None;
-    Nanos last_delivery_at_ = -1;                   // when poll_input last handed out an event
-    std::array<Nanos, 128> key_delivered_at_ = [] { // when each key's press was handed out
-        std::array<Nanos, 128> at{};
-        at.fill(-1);
-        return at;
-    }();
+    Nanos last_delivery_at_ = -1; // when poll_input last handed out an event
+    // Only keys: a click waits for a read of its own, and a script's press and release steps
+    // keep the times the script gives them.
+    ReleaseGate release_gate_{ReleaseGate::Holds::Keys};
     std::deque<Pending> pending_;
     HalfPixels pointer_{640, 480};
 

@@ -42,8 +42,8 @@ class WindowHost final : public Host {
     void pointer_moved(int x2, int y2) override;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace zq::host

@@ -1,0 +1,73 @@
+#include "host/window_audio.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace zq::host {
+
+namespace {
+
+// Sound goes to the device through a short queue: enough slack to ride out a late timer tick or a
+// slow frame, little enough that a change of music is heard at once.
+constexpr Nanos audio_lead = 60 * milliseconds;
+constexpr Nanos audio_most = 250 * milliseconds;
+constexpr int audio_bytes_per_frame = 4;
+
+std::size_t audio_bytes_for(Nanos duration) {
+    return static_cast<std::size_t>(duration * audio_rate / seconds) * audio_bytes_per_frame;
+}
+
+} // namespace
+
+// Opens the device, or warns once and stays silent.
+WindowAudio::WindowAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = audio_rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 2048;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    if (!device_) {
+        std::fprintf(stderr, "zq49: no sound (%s); going on without it\n", SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+WindowAudio::~WindowAudio() {
+    // For measurements.
+    if (std::getenv("ZQ49_SOUND_REPORT"))
+        std::fprintf(stderr, "zq49: sound: %ld underruns, %ld backlog drops in %.1f s\n",
+                     underruns_, backlog_drops_, static_cast<double>(heard_) / seconds);
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
+    if (!device_ || stereo.empty()) return;
+    const Nanos length = static_cast<Nanos>(stereo.size() / 2) * seconds / audio_rate;
+    const bool continues = end_ >= 0 && std::abs(now - end_) <= 2 * milliseconds;
+    end_ = now + length;
+    heard_ += length;
+    const Uint32 queued = SDL_GetQueuedAudioSize(device_);
+    if (queued > audio_bytes_for(audio_most)) {
+        // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
+        // sound stays in step with the picture.
+        SDL_ClearQueuedAudio(device_);
+        ++backlog_drops_;
+    } else if (queued == 0 && continues) {
+        ++underruns_;
+    }
+    if (SDL_GetQueuedAudioSize(device_) == 0) {
+        // Starting (or starved): a little silence first, so the next pieces arrive in time.
+        const std::vector<std::uint8_t> lead(audio_bytes_for(audio_lead), 0);
+        SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size()));
+    }
+    SDL_QueueAudio(device_, stereo.data(),
+                   static_cast<Uint32>(stereo.size() * sizeof(std::int16_t)));
+}
+
+} // namespace zq::host

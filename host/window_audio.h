@@ -1,0 +1,34 @@
+#pragma once
+// The window's sound: SDL's audio device, fed through a short queue. Without a device it says
+// so once and stays silent. With ZQ49_SOUND_REPORT set it reports at its end, on standard
+// error, how the sound kept up: the gaps the listener heard and the backlogs it dropped.
+#include "host/host.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+
+namespace zq::host {
+
+class WindowAudio {
+  public:
+    WindowAudio();
+    ~WindowAudio();
+    WindowAudio(const WindowAudio&) = delete;
+    WindowAudio& operator=(const WindowAudio&) = delete;
+
+    // As Host::audio: sound that starts playing at `now`.
+    void play(std::span<const std::int16_t> stereo, Nanos now);
+
+  private:
+    SDL_AudioDeviceID device_ = 0;
+    // Where the sound handed over so far ends, in emulated time; a piece that starts there
+    // continues the stream, so an empty queue before it is a gap the listener heard.
+    Nanos end_ = -1;
+    Nanos heard_ = 0;
+    long underruns_ = 0;
+    long backlog_drops_ = 0;
+};
+
+} // namespace zq::host

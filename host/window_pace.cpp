@@ -1,0 +1,88 @@
+#include "host/window_pace.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace zq::host {
+
+namespace {
+
+// Emulated time may run ahead of the real clock by this much before the host sleeps.
+constexpr Nanos pace_slack = milliseconds;
+// Events are gathered at this real-time grain while the program computes.
+constexpr Nanos gather_grain = 4 * milliseconds;
+
+Nanos real_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void WindowPacer::gather(Nanos stamp) {
+    last_gather_ = real_now();
+    input_.gather(stamp);
+}
+
+void WindowPacer::gather_now_and_then(Nanos stamp) {
+    if (real_now() - last_gather_ >= gather_grain) gather(stamp);
+}
+
+// Sleeps until a real time, taking in the input that arrives meanwhile.
+void WindowPacer::sleep_until_real(Nanos real_target, Nanos stamp) {
+    for (;;) {
+        const Nanos left = real_target - real_now();
+        if (left <= 0) break;
+        if (left < milliseconds) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            break;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left / milliseconds)))
+            input_.take(event, stamp);
+    }
+    last_gather_ = real_now();
+}
+
+Nanos WindowPacer::wait(Nanos now, Nanos deadline) {
+    gather(now);
+    clock_.follow(now, real_now());
+    for (;;) {
+        if (input_.due(now)) return now;
+        // A planned event (the test's click) is due before the deadline: wait for it instead.
+        const Nanos until = std::min(deadline, input_.next_at());
+        Nanos timeout_ms = -1;
+        if (until != never) {
+            const Nanos left = clock_.real_for(until) - real_now();
+            if (left < milliseconds) {
+                if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+                last_gather_ = real_now();
+                return until;
+            }
+            timeout_ms = left / milliseconds;
+        }
+        SDL_Event event;
+        const int got = timeout_ms < 0 ? SDL_WaitEvent(&event)
+                                       : SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms));
+        if (!got) continue;
+        // Input arrives at the emulated time that corresponds to the real time of its arrival.
+        const Nanos arrived = std::clamp(clock_.emu_for(real_now()), now, until);
+        if (input_.take(event, arrived)) {
+            gather(arrived);
+            return arrived;
+        }
+    }
+}
+
+void WindowPacer::pace(Nanos now) {
+    gather_now_and_then(now);
+    const Nanos real = real_now();
+    clock_.follow(now, real);
+    if (clock_.ahead(now, real) > pace_slack) sleep_until_real(clock_.real_for(now), now);
+}
+
+} // namespace zq::host
