@@ -3,7 +3,7 @@
 // checks that the page table describes the text in order and that a page drawn twice shows the
 // same.
 #include "common/work_buffer.h"
-#include "fuzz/quiet_host.h"
+#include "host/null_host.h"
 #include "menu/article_pages.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
@@ -26,7 +26,7 @@ struct Machine {
     Machine() : pc(zq::MachineConfig{}, host), screen(pc, palette), pages(*buffer, screen) {
         screen.set_graphics_mode();
     }
-    zq::fuzz::QuietHost host;
+    zq::host::NullHost host;
     zq::Pc pc;
     zq::Palette palette{};
     zq::Screen screen;

@@ -1,7 +1,7 @@
 // The picture decoder on arbitrary streams cut into arbitrary chunks, straight into display
 // memory: never a step outside the work buffer or the window, whatever the header or the runs.
 #include "common/work_buffer.h"
-#include "fuzz/quiet_host.h"
+#include "host/null_host.h"
 #include "platform/pc.h"
 #include "screen/pcx_decoder.h"
 #include "screen/screen.h"
@@ -15,7 +15,7 @@
 namespace {
 
 struct Machine {
-    zq::fuzz::QuietHost host;
+    zq::host::NullHost host;
     zq::Pc pc{zq::MachineConfig{}, host};
     zq::Palette menu_palette{};
     zq::Screen screen{pc, menu_palette};

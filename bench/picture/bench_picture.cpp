@@ -1,6 +1,7 @@
 // How long the host's processor works for the screens' heavy steps: a whole 640×480 picture
 // decoded chunk by chunk into display memory, the background copied from extended memory into the
 // five banks, and one 64-step fade of the DAC.
+#include "host/null_host.h"
 #include "pcx_maker.h"
 #include "platform/pc.h"
 #include "screen/pcx_decoder.h"
@@ -16,23 +17,8 @@ namespace {
 
 using namespace zq;
 
-// Nothing arrives and waiting ends at once: the cost measured is the program's and the PC's.
-class SilentHost final : public host::Host {
-  public:
-    bool poll_input(host::Nanos, host::InputEvent&) override { return false; }
-    host::Nanos wait(host::Nanos now, host::Nanos deadline) override {
-        return deadline == host::never ? now : deadline;
-    }
-    void pace(host::Nanos) override {}
-    void input_idle(host::Nanos) override {}
-    void present(const host::Frame&, host::Nanos) override {}
-    void console(std::string_view) override {}
-    void audio(std::span<const std::int16_t>, host::Nanos) override {}
-    void pointer_moved(int, int) override {}
-};
-
 struct Machine {
-    SilentHost host;
+    host::NullHost host;
     Pc pc{MachineConfig{}, host};
     Palette menu_palette = test::test_palette(5);
     Screen screen{pc, menu_palette};

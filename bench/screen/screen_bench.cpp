@@ -1,10 +1,10 @@
 // What a fade and a background restore cost on the host: both run behind every redraw.
 #include "common/work_buffer.h"
 #include "data/fonts.h"
+#include "host/null_host.h"
 #include "platform/pc.h"
 #include "screen/pointer.h"
 #include "screen/screen.h"
-#include "tests/screen/fake_host.h"
 #include "xms/xms_store.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ namespace zq {
 namespace {
 
 struct Bench {
-    test::FakeHost host;
+    host::NullHost host;
     Palette palette{};
     Pc pc{MachineConfig{}, host, text_mode_font};
     Screen screen{pc, palette};

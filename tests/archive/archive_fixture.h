@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,17 +28,6 @@ inline constexpr dcl::ImplodeOptions text_stream{.mode = dcl::LiteralMode::Ascii
                                                  .dictionary = 4096};
 inline constexpr dcl::ImplodeOptions picture_stream{.mode = dcl::LiteralMode::Binary,
                                                     .dictionary = 4096};
-
-inline Bytes read_host_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-inline void write_host_file(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 // The names in the current directory.
 inline std::set<std::string> directory_listing() {
@@ -83,7 +71,7 @@ class ArchiveTest : public PcTest {
         Bytes file = random_bytes(image_size, 7);
         file.insert(file.end(), archive_.begin(), archive_.end());
         file.insert(file.end(), appended.begin(), appended.end());
-        write_host_file(program_file_name, file);
+        write_file(program_file_name, file);
         const IssueData issue{menu_, blobs_, -static_cast<std::int32_t>(archive_.size()), palette_,
                               song_line_};
         archive_object_.reset();

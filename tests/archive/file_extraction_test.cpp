@@ -13,17 +13,17 @@ TEST_F(ArchiveTest, AFileIsWrittenWholeAndReplacesAnEarlierOne) {
     const Bytes module = random_bytes(3 * 4096, 21); // ends with an empty chunk
     const Bytes text = prose(9000);
     write_container({dcl::implode(module, picture_stream), dcl::implode(text, text_stream)});
-    write_host_file("ZQ#49_1.MOD", random_bytes(100000, 22));
-    write_host_file("zq49text.001", Bytes(50, 'x')); // DOS names match whatever the case
+    write_file("ZQ#49_1.MOD", random_bytes(100000, 22));
+    write_file("zq49text.001", Bytes(50, 'x')); // DOS names match whatever the case
 
     archive().extract_to_file(offsets()[0], main_module_name);
     archive().extract_to_file(offsets()[1], "ZQ49TEXT.001");
     // A kind 3 title: 12 characters, blank-padded, then the NUL.
     archive().extract_to_file(offsets()[1], std::string_view("OLVASS.TXT  \0", 13));
 
-    EXPECT_EQ(read_host_file("ZQ#49_1.MOD"), module);
-    EXPECT_EQ(read_host_file("ZQ49TEXT.001"), text); // the name as DOS spells it
-    EXPECT_EQ(read_host_file("OLVASS.TXT"), text);
+    EXPECT_EQ(read_file("ZQ#49_1.MOD"), module);
+    EXPECT_EQ(read_file("ZQ49TEXT.001"), text); // the name as DOS spells it
+    EXPECT_EQ(read_file("OLVASS.TXT"), text);
     EXPECT_EQ(directory_listing(), (std::set<std::string>{program_file_name, "ZQ#49_1.MOD",
                                                           "ZQ49TEXT.001", "OLVASS.TXT"}));
     expect_all_handles_closed();
@@ -33,7 +33,7 @@ TEST_F(ArchiveTest, ATargetBearingTheTemporaryNameIsWrittenAllTheSame) {
     const Bytes text = prose(500);
     write_container({dcl::implode(text, text_stream)});
     archive().extract_to_file(offsets()[0], ContentArchive::output_temp_name);
-    EXPECT_EQ(read_host_file(ContentArchive::output_temp_name), text);
+    EXPECT_EQ(read_file(ContentArchive::output_temp_name), text);
     EXPECT_EQ(directory_listing(),
               (std::set<std::string>{program_file_name, ContentArchive::output_temp_name}));
 }
@@ -54,13 +54,13 @@ const Bytes earlier = Bytes(20000, 'E');
 
 std::vector<FileFailure> file_failures() {
     return {
-        {"DamagedStream", "OUT.BIN", [] { write_host_file("OUT.BIN", earlier); },
+        {"DamagedStream", "OUT.BIN", [] { write_file("OUT.BIN", earlier); },
          "the stream at archive offset DAMAGED of ZQ#49.EXE cannot be decoded: "
          "the input ends before the end-of-stream code"},
         // A disk with no room: the temporary file leads to a full device.
         {"NoRoom", "OUT.BIN",
          [] {
-             write_host_file("OUT.BIN", earlier);
+             write_file("OUT.BIN", earlier);
              fs::create_symlink("/dev/full", ContentArchive::output_temp_name);
          },
          "cannot write OUT.BIN: the disk is full"},
@@ -68,7 +68,7 @@ std::vector<FileFailure> file_failures() {
          "cannot replace OUT.BIN in the current directory: Access denied"},
         {"EarlierFileIsReadOnly", "OUT.BIN",
          [] {
-             write_host_file("OUT.BIN", earlier);
+             write_file("OUT.BIN", earlier);
              fs::permissions("OUT.BIN", fs::perms::owner_read | fs::perms::group_read);
          },
          "cannot replace OUT.BIN in the current directory: Access denied"},
@@ -78,7 +78,7 @@ std::vector<FileFailure> file_failures() {
          "cannot create ../OUT.BIN in the current directory: Invalid file name or path"},
         {"TemporaryNameTaken", "OUT.BIN",
          [] {
-             write_host_file("OUT.BIN", earlier);
+             write_file("OUT.BIN", earlier);
              fs::create_directory(ContentArchive::output_temp_name);
          },
          "cannot create OUT.BIN in the current directory: Access denied"},
@@ -108,7 +108,7 @@ TEST_P(FileFailures, AreFatalAndLeaveTheEarlierFileAndNothingElse) {
 
     EXPECT_EQ(directory_listing(), before);
     if (fs::is_regular_file("OUT.BIN")) {
-        EXPECT_EQ(read_host_file("OUT.BIN"), earlier);
+        EXPECT_EQ(read_file("OUT.BIN"), earlier);
     }
     EXPECT_FALSE(fs::exists("../OUT.BIN"));
     expect_all_handles_closed();

@@ -13,10 +13,10 @@ class FixtureIssueExtraction : public PcTest {
     void SetUp() override {
         PcTest::SetUp();
         Bytes file = random_bytes(4321, 31);
-        const Bytes archive = read_host_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin");
+        const Bytes archive = read_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin");
         ASSERT_FALSE(archive.empty());
         file.insert(file.end(), archive.begin(), archive.end());
-        write_host_file(program_file_name, file);
+        write_file(program_file_name, file);
         archive_bytes = archive;
         reader.emplace(pc(), issue, *work, *work_area);
     }
@@ -56,10 +56,10 @@ TEST_F(FixtureIssueExtraction, AFileRowIsWrittenUnderTheFirstTwelveCharactersOfI
     const MenuEntry& row = first_of_kind(ItemKind::File);
     const std::string name(row.title.begin(), row.title.begin() + 12);
     reader->extract_to_file(row.offset(), name);
-    EXPECT_EQ(read_host_file("OLVASS.TXT"),
-              read_host_file(fs::path(ZQ49_FIXTURE_SOURCE_DIR) / "files" / "olvass.txt"));
+    EXPECT_EQ(read_file("OLVASS.TXT"),
+              read_file(fs::path(ZQ49_FIXTURE_SOURCE_DIR) / "files" / "olvass.txt"));
     reader->extract_to_file(issue.blobs[intro_module_blob], intro_module_name);
-    const Bytes module = read_host_file(intro_module_name);
+    const Bytes module = read_file(intro_module_name);
     ASSERT_GE(module.size(), 1084u);
     EXPECT_EQ(Bytes(module.begin() + 1080, module.begin() + 1084), Bytes({'M', '.', 'K', '.'}));
 }

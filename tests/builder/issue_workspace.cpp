@@ -3,27 +3,11 @@
 #include "issue/builder/build_issue.h"
 #include "issue/builder/issue_error.h"
 
-#include <fstream>
-#include <random>
-
 namespace zq::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path fresh_folder() {
-    std::random_device random;
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("zq49-builder-test-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(folder);
-    return folder;
-}
-
-} // namespace
-
-IssueWorkspace::IssueWorkspace() : root_(fresh_folder()) {
+IssueWorkspace::IssueWorkspace() {
     using nlohmann::json;
     write("a.txt", "Első sor\nMásodik sor, ő és ű\n");
     write("b.txt", "Nincs vége");
@@ -52,16 +36,10 @@ IssueWorkspace::IssueWorkspace() : root_(fresh_folder()) {
     };
 }
 
-IssueWorkspace::~IssueWorkspace() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
-
 void IssueWorkspace::write(const std::string& name, std::span<const std::uint8_t> bytes) const {
     const fs::path path = root_ / name;
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    write_file(path, bytes);
 }
 
 std::optional<std::string> IssueWorkspace::build() const {

@@ -1,7 +1,8 @@
 #pragma once
-// A small, good issue in a temporary folder, which a test spoils in one place before building it.
+// A small, good issue in a scratch folder, which a test spoils in one place before building it.
 #include "issue/builder/file_io.h"
 #include "tests/fixture/fixture_content.h"
+#include "tests/support/scratch_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,11 +15,8 @@ namespace zq::test {
 class IssueWorkspace {
   public:
     IssueWorkspace();
-    ~IssueWorkspace();
-    IssueWorkspace(const IssueWorkspace&) = delete;
-    IssueWorkspace& operator=(const IssueWorkspace&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
     std::filesystem::path manifest_path() const { return root_ / "manifest.json"; }
     std::filesystem::path outdir() const { return root_ / "out"; }
 
@@ -35,7 +33,7 @@ class IssueWorkspace {
     std::optional<std::string> build() const;
 
   private:
-    std::filesystem::path root_;
+    ScratchFolder root_{"zq49-builder-test"};
 };
 
 } // namespace zq::test

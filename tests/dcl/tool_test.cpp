@@ -1,13 +1,12 @@
 // zq49 implode and explode as a user runs them: files, messages, exit codes.
 #include "dcl/explode.h"
 #include "tests/dcl/sample_data.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,6 +19,8 @@ namespace zq::dcl::test {
 namespace {
 
 namespace fs = std::filesystem;
+using zq::test::read_file;
+using zq::test::write_file;
 
 struct ToolRun {
     int exit_code = -1;
@@ -28,26 +29,7 @@ struct ToolRun {
 
 class ToolTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("zq49-tool-test-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path file(const std::string& name) const { return folder_ / name; }
-
-    static void write_file(const fs::path& path, const Bytes& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    static Bytes read_file(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 
     // Runs zq49 with standard input from `input` (or /dev/null) and output into `output`.
     ToolRun run(std::vector<std::string> arguments, const fs::path& input = "/dev/null",
@@ -80,13 +62,13 @@ class ToolTest : public testing::Test {
     // Every file in the folder but the captured standard error.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
             if (entry.path().filename() != "stderr.txt") names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path folder_;
+    zq::test::ScratchFolder folder_{"zq49-tool-test"};
 };
 
 TEST_F(ToolTest, ImplodeThenExplodeGivesBackTheFile) {

@@ -81,13 +81,13 @@ TEST_F(GoldPlayTest, VolumeWordScalesTheSoundAndStopSilencesIt) {
     kit().volume() = 1;
     run_until(t0 + 1500 * milliseconds);
     kit().goldplay_stop();
-    const std::size_t blocks_at_stop = host_.audio_blocks.size();
+    const std::size_t blocks_at_stop = host().audio_blocks.size();
     run_until(t0 + 2500 * milliseconds);
-    EXPECT_EQ(host_.audio_blocks.size(), blocks_at_stop);
+    EXPECT_EQ(host().audio_blocks.size(), blocks_at_stop);
 
     // Each stretch measured away from the volume changes.
     auto rms = [&](Nanos from) {
-        return measure_stereo(audio_between(host_, t0 + from + 100 * milliseconds,
+        return measure_stereo(audio_between(host().audio_blocks, t0 + from + 100 * milliseconds,
                                             t0 + from + 450 * milliseconds))
             .left_rms;
     };
@@ -100,11 +100,11 @@ TEST_F(GoldPlayTest, VolumeWordScalesTheSoundAndStopSilencesIt) {
 TEST_F(GoldPlayTest, WithoutAudioTheSongStillRuns) {
     MachineConfig quiet;
     quiet.audio = false;
-    make_pc(quiet);
+    start(quiet);
     play(tiny_module());
     run_until(pc().machine().now() + pattern_time + 100 * milliseconds);
     EXPECT_EQ(kit().song_position(), 2);
-    EXPECT_TRUE(host_.audio_blocks.empty());
+    EXPECT_TRUE(host().audio_blocks.empty());
 }
 
 TEST_F(GoldPlayTest, MonoDevicesSoundTheSameOnBothSidesStereoOnesPanHard) {
@@ -125,14 +125,15 @@ TEST_F(GoldPlayTest, MonoDevicesSoundTheSameOnBothSidesStereoOnesPanHard) {
     const auto left_only = tiny_module({.channel = 3, .amplitude = 120});
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.device));
-        host_.audio_blocks.clear();
+        host().audio_blocks.clear();
         configure(c.device, 22'000);
         play(left_only);
         const Nanos t0 = pc().machine().now();
         run_until(t0 + 300 * milliseconds);
         kit().goldplay_stop();
         kit().goldplay_release();
-        const StereoMeasure m = measure_stereo(audio_between(host_, t0, t0 + 300 * milliseconds));
+        const StereoMeasure m =
+            measure_stereo(audio_between(host().audio_blocks, t0, t0 + 300 * milliseconds));
         EXPECT_GT(m.left_rms, 2'000.0);
         if (c.stereo)
             EXPECT_LT(m.right_rms, m.left_rms / 10);
@@ -142,11 +143,11 @@ TEST_F(GoldPlayTest, MonoDevicesSoundTheSameOnBothSidesStereoOnesPanHard) {
 }
 
 TEST_F(GoldPlayTest, RestoredImageStartsEveryLoadFromTheStateAfterSetUp) {
-    host_.type("7"
-               "4"
-               "2"
-               "5"
-               "30000\r"); // Sound Blaster Pro, 240h, (no IRQ 2) IRQ 5
+    host().type("7"
+                "4"
+                "2"
+                "5"
+                "30000\r"); // Sound Blaster Pro, 240h, (no IRQ 2) IRQ 5
     kit().goldplay_setup();
     std::array<std::uint8_t, goldplay_image_size> snapshot{};
     std::memcpy(snapshot.data(), kit().image().data(), snapshot.size());
@@ -236,14 +237,14 @@ class GoldPlaySetupTest : public GoldPlayTest, public ::testing::WithParamInterf
 
 TEST_P(GoldPlaySetupTest, KeysAnswerTheScreens) {
     const SetupCase& c = GetParam();
-    host_.type(c.keys);
+    host().type(c.keys);
     kit().goldplay_setup();
     const GoldPlayState& s = kit().state();
     EXPECT_EQ(s.device, static_cast<std::uint8_t>(c.device));
     EXPECT_EQ(s.port, c.port);
     EXPECT_EQ(s.irq, c.irq);
     EXPECT_EQ(s.replay_rate, c.rate);
-    EXPECT_NE(host_.console_text.find(c.shown), std::string::npos) << host_.console_text;
+    EXPECT_NE(host().console_text.find(c.shown), std::string::npos) << host().console_text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

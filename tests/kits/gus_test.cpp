@@ -22,7 +22,7 @@ class GusTest : public KitTest {
     void without_card() {
         MachineConfig config;
         config.ultrasound = false;
-        make_pc(config);
+        start(config);
     }
 };
 
@@ -65,18 +65,18 @@ TEST_F(GusTest, PlaysSixteenBitStereoOnAFiftyHertzInterruptUntilStopped) {
     kit().gus_start();
     run_until(t0 + 500 * milliseconds);
     kit().gus_stop();
-    const std::size_t blocks = host_.audio_blocks.size();
+    const std::size_t blocks = host().audio_blocks.size();
     run_until(t0 + 1'000 * milliseconds);
-    EXPECT_EQ(host_.audio_blocks.size(), blocks);
+    EXPECT_EQ(host().audio_blocks.size(), blocks);
 
     // One block for each interrupt, 20 ms apart; 960 frames of 48 kHz audio each.
     ASSERT_GE(blocks, 25u);
     for (std::size_t i = 1; i < blocks; ++i) {
-        EXPECT_NEAR(host_.audio_blocks[i].start - host_.audio_blocks[i - 1].start,
-                    20 * milliseconds, 0.1 * milliseconds);
-        EXPECT_NEAR(host_.audio_blocks[i].stereo.size(), 2 * 960, 4);
+        EXPECT_NEAR(host().audio_blocks[i].at - host().audio_blocks[i - 1].at, 20 * milliseconds,
+                    0.1 * milliseconds);
+        EXPECT_NEAR(host().audio_blocks[i].stereo.size(), 2 * 960, 4);
     }
-    const auto sound = audio_between(host_, t0, t0 + 500 * milliseconds);
+    const auto sound = audio_between(host().audio_blocks, t0, t0 + 500 * milliseconds);
     const StereoMeasure m = measure_stereo(sound);
     EXPECT_GT(m.right_rms, 2'000.0);
     EXPECT_LT(m.left_rms, m.right_rms / 10); // channel 1 is hard right
@@ -92,7 +92,7 @@ TEST_F(GusTest, WithoutTheCardLoadAndStartRunButNothingSounds) {
     ASSERT_TRUE(kit().gus_load("SONG.MOD"));
     kit().gus_start();
     run_until(pc().machine().now() + 300 * milliseconds);
-    EXPECT_TRUE(host_.audio_blocks.empty());
+    EXPECT_TRUE(host().audio_blocks.empty());
     EXPECT_TRUE(
         std::all_of(kit().dram().begin(), kit().dram().end(), [](auto b) { return b == 0; }));
     kit().gus_stop();

@@ -6,25 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace zq::test {
 
 namespace fs = std::filesystem;
-
-ScratchDirectory::ScratchDirectory() : original_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "zq-menu-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
-    path_ = pattern;
-    fs::copy_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin", path_ / "ZQ#49.EXE");
-    fs::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    fs::current_path(original_);
-    fs::remove_all(path_);
-}
 
 MenuRig::MenuRig(std::string_view script_text)
     // The script's clock starts when the test first looks for input, not at the machine's start.
@@ -32,6 +18,7 @@ MenuRig::MenuRig(std::string_view script_text)
       host(script), pc(script.machine, host), screen(pc, issue.menu_palette), pointer(pc, screen),
       background(pc, screen, pointer, work_buffer, issue), input(pc, screen, pointer),
       menu(screen, background, input, issue.menu), background_pixels(fixture::background_pixels()) {
+    fs::copy_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin", scratch / "ZQ#49.EXE");
     {
         platform::ExplodeWorkArea work_area;
         ContentArchive archive(pc, issue, work_buffer, work_area);

@@ -1,5 +1,5 @@
 #pragma once
-// The menu's machinery on a fresh emulated PC driven by a script, in a scratch directory of its
+// The menu's machinery on a fresh emulated PC driven by a script, in a scratch folder of its
 // own that holds the fixture issue's program file: the background in extended memory, the
 // 640×480 mode, the mouse as the reader's start leaves it.
 #include "archive/issue_data.h"
@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "screen/pointer.h"
 #include "screen/screen.h"
+#include "tests/support/scratch_folder.h"
 #include "xms/xms_store.h"
 
 #include <array>
@@ -22,19 +23,6 @@
 #include <vector>
 
 namespace zq::test {
-
-class ScratchDirectory {
-  public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path original_;
-    std::filesystem::path path_;
-};
 
 using Rgb = std::array<std::uint8_t, 3>;
 
@@ -59,7 +47,7 @@ class MenuRig {
     // True when the cell shows nothing but the background picture.
     bool cell_is_background(int column, int row);
 
-    ScratchDirectory scratch;
+    ScratchFolder scratch{"zq-menu", ScratchFolder::Enter::Yes};
     const IssueData& issue;
     host::Script script;
     host::ScriptedHost host;

@@ -3,25 +3,13 @@
 #include "host/script.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace zq::test {
 
-void WatchingHost::present(const host::Frame& frame, host::Nanos now) {
-    presented.push_back({now, frame.colours, frame.video_mode});
-    inner_.present(frame, now);
-}
-
-void WatchingHost::audio(std::span<const std::int16_t> stereo, host::Nanos now) {
-    sound.push_back({now, {stereo.begin(), stereo.end()}});
-    inner_.audio(stereo, now);
-}
-
-double loudness_between(const std::vector<SoundPiece>& sound, host::Nanos from, host::Nanos to) {
+double loudness_between(const std::vector<AudioBlock>& sound, host::Nanos from, host::Nanos to) {
     double sum = 0;
     std::int64_t count = 0;
-    for (const SoundPiece& piece : sound) {
+    for (const AudioBlock& piece : sound) {
         const std::size_t frames = piece.stereo.size() / 2;
         for (std::size_t i = 0; i < frames; ++i) {
             const host::Nanos at =
@@ -48,14 +36,6 @@ ArenaHeaderCopy shrink_program_block(Dos& dos) {
     return arena;
 }
 
-void MusicTest::SetUp() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zq-music-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-}
-
 void MusicTest::TearDown() {
     intro_.reset();
     questions_.reset();
@@ -63,15 +43,13 @@ void MusicTest::TearDown() {
     snapshot_.reset();
     screen_.reset();
     pc_.reset();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
 }
 
 void MusicTest::start(std::string_view script_text) {
     const host::Script script = host::parse_script(script_text);
     pc_.reset();
     script_host_ = std::make_unique<host::ScriptedHost>(script);
-    host_ = std::make_unique<WatchingHost>(*script_host_);
+    host_ = std::make_unique<SoundWatchingHost>(*script_host_);
     pc_ = std::make_unique<Pc>(script.machine, *host_);
     screen_ = std::make_unique<Screen>(*pc_, menu_palette_);
 
@@ -101,17 +79,6 @@ void MusicTest::choose(SoundOutput output) {
     device_.music_flag = output == SoundOutput::None ? 0 : 1;
     device_.gus_flag = output == SoundOutput::Gus ? 1 : 0;
     if (output != SoundOutput::None) snapshot_->save_player_snapshot();
-}
-
-void MusicTest::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::uint8_t> MusicTest::read_file(const std::string& name) const {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool MusicTest::file_exists(const std::string& name) const {

@@ -1,18 +1,17 @@
 #pragma once
-// A fresh emulated PC on a fake host, in a fresh temporary directory of its own.
-#include "fake_host.h"
+// A fresh emulated PC on a recording host with queued input, in a scratch folder of its own.
 #include "platform/pc.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace zq::test {
 
 // Glyph c: the top row solid, the second row the bits of c, the rest empty.
-inline TextFont make_test_font() {
+constexpr TextFont make_test_font() {
     TextFont font{};
     for (int c = 0; c < 256; ++c) {
         font[c * 16] = 0xFF;
@@ -20,39 +19,33 @@ inline TextFont make_test_font() {
     }
     return font;
 }
+inline constexpr TextFont test_font = make_test_font();
 
 class PcTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        original_directory_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zq-platform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-        start();
-    }
-    void TearDown() override {
-        pc_.reset();
-        std::filesystem::current_path(original_directory_);
-        std::filesystem::remove_all(directory_);
-    }
+    using WhenStarved = InputHost::WhenStarved;
+
+    // By default the window closes when the program waits for input that nobody sends.
+    explicit PcTest(const TextFont& font = test_font, WhenStarved when_starved = WhenStarved::Close)
+        : font_(font), when_starved_(when_starved) {}
+
+    void SetUp() override { start(); }
+    void TearDown() override { pc_.reset(); }
     // A new machine with `config` (the tests that need other hardware call it again).
     void start(const MachineConfig& config = {}) {
         pc_.reset();
-        host_ = std::make_unique<FakeHost>();
+        host_ = std::make_unique<InputHost>(when_starved_);
         pc_ = std::make_unique<Pc>(config, *host_, font_);
     }
-    Pc& pc() { return *pc_; }
-    FakeHost& host() { return *host_; }
+    Pc& pc() const { return *pc_; }
+    InputHost& host() { return *host_; }
     Nanos now() { return pc_->machine().now(); }
 
-    TextFont font_ = make_test_font();
-
   private:
-    std::filesystem::path original_directory_;
-    std::filesystem::path directory_;
-    std::unique_ptr<FakeHost> host_;
+    ScratchFolder folder_{"zq-pc", ScratchFolder::Enter::Yes};
+    const TextFont& font_;
+    WhenStarved when_starved_;
+    std::unique_ptr<InputHost> host_;
     std::unique_ptr<Pc> pc_;
 };
 

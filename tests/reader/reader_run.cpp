@@ -4,25 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace zq::test {
 
 namespace {
 const std::filesystem::path program_folder = ZQ49_FIXTURE_PROGRAM;
 const std::filesystem::path output_root = ZQ49_TEST_OUTPUT;
-
-std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Back to the folder the test started in, however the run ends.
-struct FolderGuard {
-    std::filesystem::path before = std::filesystem::current_path();
-    ~FolderGuard() { std::filesystem::current_path(before); }
-};
 } // namespace
 
 const host::Frame& ReaderRun::shot(const std::string& name) const {
@@ -36,7 +22,7 @@ bool ReaderRun::has_file(const std::string& name) const {
 }
 
 std::vector<std::uint8_t> ReaderRun::file(const std::string& name) const {
-    return read_bytes(folder / name);
+    return read_file(folder / name);
 }
 
 const LoadedIssue& fixture_tables() {
@@ -52,15 +38,12 @@ std::vector<std::uint8_t> fixture_stream(std::uint32_t archive_offset) {
 ReaderRun run_fixture(const std::string& name, const std::string& script_text,
                       const RunOptions& options) {
     ReaderRun run;
-    run.folder = std::filesystem::path(testing::TempDir()) / ("zq-reader-" + name);
-    std::filesystem::remove_all(run.folder);
-    std::filesystem::create_directories(run.folder);
+    run.scratch = std::make_unique<ScratchFolder>("zq-reader-" + name);
+    run.folder = run.scratch->path();
     if (options.copy_program) {
-        auto program = read_bytes(program_folder / "ZQ#49.EXE");
+        auto program = read_file(program_folder / "ZQ#49.EXE");
         if (options.damage) options.damage(program);
-        std::ofstream out(run.folder / "ZQ#49.EXE", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(program.data()),
-                  static_cast<std::streamsize>(program.size()));
+        write_file(run.folder / "ZQ#49.EXE", program);
     }
     LoadedIssue tables = fixture_tables();
     if (options.change_tables) options.change_tables(tables);
@@ -69,8 +52,7 @@ ReaderRun run_fixture(const std::string& name, const std::string& script_text,
     const auto shots = output_root / name;
     std::filesystem::remove_all(shots);
     run.host = std::make_unique<host::ScriptedHost>(script, shots);
-    FolderGuard guard;
-    std::filesystem::current_path(run.folder);
+    const InFolder inside(run.folder);
     run.outcome = run_reader(*run.host, script.machine, tables.data());
     return run;
 }

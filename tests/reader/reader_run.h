@@ -1,9 +1,10 @@
 #pragma once
-// One run of the fixture issue's reader on the scripted host, in a folder of its own that holds
+// One run of the fixture issue's reader on the scripted host, in a scratch folder that holds
 // a copy of ZQ#49.EXE: the outcome, what the host captured and the folder with what was written.
 #include "app/run_reader.h"
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"
+#include "tests/support/scratch_folder.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,8 @@ namespace zq::test {
 struct ReaderRun {
     ReaderOutcome outcome;
     std::unique_ptr<host::ScriptedHost> host;
-    std::filesystem::path folder; // the current folder of the run
+    std::unique_ptr<ScratchFolder> scratch;
+    std::filesystem::path folder; // the current folder of the run, in `scratch`
 
     const host::Frame& shot(const std::string& name) const;
     bool has_file(const std::string& name) const;

@@ -8,20 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace zq::test {
 
 namespace {
 const std::filesystem::path program_folder = ZQ49_FIXTURE_PROGRAM;
 const std::filesystem::path output_root = ZQ49_TEST_OUTPUT;
-
-// Back to the folder the test started in, however the run ends.
-struct FolderGuard {
-    std::filesystem::path before = std::filesystem::current_path();
-    ~FolderGuard() { std::filesystem::current_path(before); }
-};
 
 std::size_t first_index(Nanos at) {
     return static_cast<std::size_t>(2 * host::sample_frame_at(std::max<Nanos>(at, 0)));
@@ -35,14 +27,14 @@ struct ListeningHost::ShotWatch {
 };
 
 void ListeningHost::note_new_shots() {
-    const auto& shots = inner_.shots();
+    const auto& shots = script_.shots();
     for (std::size_t i = arena_at_shot.size(); i < shots.size(); ++i)
         arena_at_shot[shots[i].name] = pc_ ? arena_chain(pc_->dos().arena()) : ArenaChain{};
 }
 
 bool ListeningHost::poll_input(Nanos now, host::InputEvent& event) {
     ShotWatch watch{*this};
-    if (!inner_.poll_input(now, event)) return false;
+    if (!WatchingHost::poll_input(now, event)) return false;
     if (event.kind == host::InputEvent::Kind::Button && event.down)
         presses.push_back({now, event.x2 / 2, event.y2 / 2});
     if (event.kind == host::InputEvent::Kind::Key && event.down) keys.push_back({now, event.scan});
@@ -51,28 +43,27 @@ bool ListeningHost::poll_input(Nanos now, host::InputEvent& event) {
 
 Nanos ListeningHost::wait(Nanos now, Nanos deadline) {
     ShotWatch watch{*this};
-    return inner_.wait(now, deadline);
+    return WatchingHost::wait(now, deadline);
 }
 
 void ListeningHost::pace(Nanos now) {
     ShotWatch watch{*this};
-    inner_.pace(now);
+    WatchingHost::pace(now);
 }
 
 void ListeningHost::input_idle(Nanos now) {
     ShotWatch watch{*this};
-    inner_.input_idle(now);
+    WatchingHost::input_idle(now);
 }
 
 void ListeningHost::present(const host::Frame& frame, Nanos now) {
     ShotWatch watch{*this};
-    presented.push_back({now, frame.video_mode, frame.blank, frame.colours});
-    inner_.present(frame, now);
+    WatchingHost::present(frame, now);
 }
 
 void ListeningHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
     if (first_sound_block < 0 && !stereo.empty()) first_sound_block = now;
-    inner_.audio(stereo, now);
+    WatchingHost::audio(stereo, now);
 }
 
 void PrintTo(const ArenaBlock& block, std::ostream* out) {
@@ -108,8 +99,7 @@ bool MusicRun::has_file(const std::string& name) const {
 }
 
 std::vector<std::uint8_t> MusicRun::file(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return read_file(folder / name);
 }
 
 std::vector<std::uint8_t> MusicRun::blob(BlobIndex index) const {
@@ -119,9 +109,8 @@ std::vector<std::uint8_t> MusicRun::blob(BlobIndex index) const {
 
 MusicRun run_music(const std::string& name, const std::string& script_text) {
     MusicRun run;
-    run.folder = std::filesystem::path(testing::TempDir()) / ("zq-reader-music-" + name);
-    std::filesystem::remove_all(run.folder);
-    std::filesystem::create_directories(run.folder);
+    run.scratch = std::make_unique<ScratchFolder>("zq-reader-music-" + name);
+    run.folder = run.scratch->path();
     for (const char* file : {"ZQ#49.EXE", "issue.json"})
         std::filesystem::copy_file(program_folder / file, run.folder / file);
     run.tables = load_issue_json(run.folder / "issue.json");
@@ -133,8 +122,7 @@ MusicRun run_music(const std::string& name, const std::string& script_text) {
     run.host = std::make_unique<ListeningHost>(*run.script_host);
     run.pc = std::make_unique<Pc>(script.machine, *run.host);
     run.host->watch(*run.pc);
-    FolderGuard guard;
-    std::filesystem::current_path(run.folder);
+    const InFolder inside(run.folder);
     run.outcome = run_reader(*run.pc, run.tables.data());
     return run;
 }

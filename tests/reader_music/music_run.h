@@ -1,11 +1,13 @@
 #pragma once
-// One run of the fixture issue's whole reader with music, on the scripted host, in a temp folder
-// of its own that holds the fixture's ZQ#49.EXE and issue.json; and what a user would have heard
+// One run of the fixture issue's whole reader with music, on the scripted host, in a scratch
+// folder that holds the fixture's ZQ#49.EXE and issue.json; and what a user would have heard
 // and seen, read back from what the host was handed.
 #include "app/run_reader.h"
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"
 #include "platform/pc.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/watching_host.h"
 
 #include <array>
 #include <cstdint>
@@ -19,14 +21,6 @@
 namespace zq::test {
 
 using host::Nanos;
-
-// A picture as the display showed it from `at` on.
-struct Presented {
-    Nanos at = 0;
-    int video_mode = 0;
-    bool blank = false;
-    std::array<std::uint8_t, 768> colours{};
-};
 
 // A button going down, as the program was handed it, in screen pixels.
 struct Press {
@@ -52,11 +46,11 @@ struct ArenaBlock {
 using ArenaChain = std::vector<ArenaBlock>;
 void PrintTo(const ArenaBlock& block, std::ostream* out);
 
-// Hands every call on to the scripted host, and keeps what the program showed, when it was
-// handed each press, and the DOS arena as it stood when each shot of the script was taken.
-class ListeningHost final : public host::Host {
+// The watching host that also keeps when the program was handed each press and key and when
+// the sound began, and the DOS arena as it stood when each shot of the script was taken.
+class ListeningHost final : public WatchingHost {
   public:
-    explicit ListeningHost(host::ScriptedHost& inner) : inner_(inner) {}
+    explicit ListeningHost(host::ScriptedHost& inner) : WatchingHost(inner), script_(inner) {}
     // The PC whose arena the shots record; it must outlive the run.
     void watch(Pc& pc) { pc_ = &pc; }
 
@@ -65,12 +59,8 @@ class ListeningHost final : public host::Host {
     void pace(Nanos now) override;
     void input_idle(Nanos now) override;
     void present(const host::Frame& frame, Nanos now) override;
-    void console(std::string_view utf8) override { inner_.console(utf8); }
-    void error_line(std::string_view utf8) override { inner_.error_line(utf8); }
     void audio(std::span<const std::int16_t> stereo, Nanos now) override;
-    void pointer_moved(int x2, int y2) override { inner_.pointer_moved(x2, y2); }
 
-    std::vector<Presented> presented;
     std::vector<Press> presses;
     std::vector<KeyDown> keys;
     Nanos first_sound_block = -1; // when the first block of sound began
@@ -80,14 +70,15 @@ class ListeningHost final : public host::Host {
     struct ShotWatch;
     void note_new_shots();
 
-    host::ScriptedHost& inner_;
+    host::ScriptedHost& script_;
     Pc* pc_ = nullptr;
 };
 
 ArenaChain arena_chain(const MemoryArena& arena);
 
 struct MusicRun {
-    std::filesystem::path folder; // the run's current folder
+    std::unique_ptr<ScratchFolder> scratch;
+    std::filesystem::path folder; // the run's current folder, in `scratch`
     LoadedIssue tables;
     std::unique_ptr<host::ScriptedHost> script_host;
     std::unique_ptr<ListeningHost> host;
@@ -103,7 +94,8 @@ struct MusicRun {
     std::vector<std::uint8_t> blob(BlobIndex index) const;
 };
 
-// `name` names the temp folder and the folder of the shots (build/test-output/reader_music/NAME).
+// `name` names the scratch folder and the folder of the shots
+// (build/test-output/reader_music/NAME).
 MusicRun run_music(const std::string& name, const std::string& script_text);
 
 // The intro as the display showed it, in mode 13h: its first frame with the display on (the

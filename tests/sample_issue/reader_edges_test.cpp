@@ -102,13 +102,14 @@ std::string open_from_menu(const SampleRow& row) {
 
 // One run through the three articles; its shots are read by the tests below.
 struct EdgesRun {
+    std::unique_ptr<ScratchFolder> folder;
     CommandResult result;
     fs::path shots;
 };
 
 const EdgesRun& edges_run() {
     static const EdgesRun run = [] {
-        const fs::path folder = fresh_program_folder("reader-edges");
+        auto folder = fresh_program_folder("reader-edges");
         std::string script = "idle\nkey n\nidle\nkey 1\nidle\nwait 50\n" + click(320, 240);
         script += open_from_menu(cut_short().row) + "shot cut-short-first\n" +
                   click_button(next_button, true) + "shot cut-short-last\n" +
@@ -119,9 +120,10 @@ const EdgesRun& edges_run() {
         script += open_from_menu(novel().row) + click_button(next_button, true) +
                   "shot novel-last\n" + click_button(previous_button) + "shot novel-before-last\n";
         script += click_button(quit_button) + "wait 3000\n";
-        std::ofstream(folder / "edges.zqs") << script;
-        return EdgesRun{run_in(folder, zq49_command() + " script edges.zqs shots"),
-                        folder / "shots"};
+        std::ofstream(*folder / "edges.zqs") << script;
+        CommandResult result = run_in(folder->path(), zq49_command() + " script edges.zqs shots");
+        const fs::path shots = *folder / "shots";
+        return EdgesRun{std::move(folder), std::move(result), shots};
     }();
     return run;
 }

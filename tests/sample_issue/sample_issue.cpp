@@ -49,12 +49,10 @@ const fs::path& sample_generated() {
     return path;
 }
 
-fs::path fresh_program_folder(const std::string& name) {
-    const fs::path folder = fs::path(testing::TempDir()) / ("zq-sample-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+std::unique_ptr<ScratchFolder> fresh_program_folder(const std::string& name) {
+    auto folder = std::make_unique<ScratchFolder>("zq-sample-" + name);
     for (const char* file : {"ZQ#49.EXE", "issue.json"})
-        fs::copy_file(program_folder / file, folder / file);
+        fs::copy_file(program_folder / file, *folder / file);
     return folder;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The built sample issue as its tests see it: a fresh folder with a copy of its program file, the
 // rows of its manifest, its sources, and the commands run on it.
+#include "tests/support/scratch_folder.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 const fs::path& sample_sources();
 const fs::path& sample_generated();
 
-// A new, empty folder under the test's temporary folder, with ZQ#49.EXE and issue.json copied in.
-fs::path fresh_program_folder(const std::string& name);
+// A scratch folder with ZQ#49.EXE and issue.json copied in.
+std::unique_ptr<ScratchFolder> fresh_program_folder(const std::string& name);
 
 struct CommandResult {
     int exit_code = -1;

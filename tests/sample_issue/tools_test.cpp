@@ -27,8 +27,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(SampleTools, ListShowsTheFivePagesRowByRowAsTheManifestHasThem) {
-    const fs::path folder = fresh_program_folder("list");
-    const CommandResult run = run_in(folder, zq49_command() + " list");
+    const auto folder = fresh_program_folder("list");
+    const CommandResult run = run_in(folder->path(), zq49_command() + " list");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const auto lines = lines_of(run.output);
     ASSERT_EQ(lines.size(), 181u) << run.output;
@@ -59,12 +59,13 @@ std::pair<int, int> pcx_size(const fs::path& file) {
 
 // One export for the tests below; each checks that it went well before reading it.
 fs::path exported() {
-    static const std::pair<CommandResult, fs::path> run = [] {
-        const fs::path folder = fresh_program_folder("export");
-        return std::pair{run_in(folder, zq49_command() + " export out"), folder / "out"};
-    }();
-    if (run.first.exit_code != 0) throw std::runtime_error("zq49 export: " + run.first.output);
-    return run.second;
+    struct Export {
+        std::unique_ptr<ScratchFolder> folder = fresh_program_folder("export");
+        CommandResult result = run_in(folder->path(), zq49_command() + " export out");
+    };
+    static const Export run;
+    if (run.result.exit_code != 0) throw std::runtime_error("zq49 export: " + run.result.output);
+    return *run.folder / "out";
 }
 
 TEST(SampleExport, EveryItemAndBlobIsWrittenAndNothingElse) {

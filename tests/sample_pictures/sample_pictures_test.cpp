@@ -5,6 +5,7 @@
 #include "issue/sample/pictures/pcx_writer.h"
 #include "issue/sample/pictures/pic_writer.h"
 #include "issue/sample/pictures/sample_pictures.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +222,8 @@ TEST(IntroPicture, IsABrightPicOf64800Bytes) {
 }
 
 TEST(WriteGeneratedFiles, WritesTheNamedFilesAndRefusesUnknownNames) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "zq49_sample_pictures_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const zq::test::ScratchFolder scratch("zq49-sample-pictures-test");
+    const std::filesystem::path& folder = scratch.path();
     const std::string_view unknown[] = {"lowres.pcx", "nosuch.pcx"};
     EXPECT_THROW(write_generated_files(folder, unknown), std::invalid_argument);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -237,7 +237,6 @@ TEST(WriteGeneratedFiles, WritesTheNamedFilesAndRefusesUnknownNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class CardMenuTest : public ScreenTest {
     // Runs the menu with these keys typed, one after the other.
     void run_menu(const std::vector<std::uint8_t>& keys) {
         host::Nanos at = now() + host::milliseconds;
-        for (const std::uint8_t k : keys) host().key(at += host::milliseconds, 0x01, k);
+        for (const std::uint8_t k : keys) host().press(at += host::milliseconds, 0x01, k);
         screen().choose_display_card(release_);
     }
     std::string text_at(int row, int column, std::size_t length) {

@@ -1,17 +1,11 @@
 #pragma once
-// A fresh emulated PC with the screen and the pointer on it, in a fresh temporary directory.
+// A fresh emulated PC with the screen and the pointer on it, in a scratch folder of its own.
 #include "data/fonts.h"
-#include "platform/pc.h"
 #include "screen/pointer.h"
 #include "screen/screen.h"
-#include "tests/screen/fake_host.h"
+#include "tests/platform/pc_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace zq::test {
 
@@ -43,34 +37,25 @@ inline Palette make_menu_palette() {
     return p;
 }
 
-class ScreenTest : public ::testing::Test {
+// The machine of PcTest in the reader's text font, with the screen and the pointer on it; a wait
+// for input that never comes fails the test.
+class ScreenTest : public PcTest {
   protected:
+    ScreenTest() : PcTest(text_mode_font, WhenStarved::Throw) {}
+
     void SetUp() override {
-        original_directory_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zq-screen-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-        start();
+        PcTest::SetUp();
+        make_screen();
     }
     void TearDown() override {
-        pointer_.reset();
-        screen_.reset();
-        pc_.reset();
-        std::filesystem::current_path(original_directory_);
-        std::filesystem::remove_all(directory_);
+        drop_screen();
+        PcTest::TearDown();
     }
-
     // A new machine with `config`.
     void start(const MachineConfig& config = {}) {
-        pointer_.reset();
-        screen_.reset();
-        pc_.reset();
-        host_ = std::make_unique<FakeHost>();
-        pc_ = std::make_unique<Pc>(config, *host_, text_mode_font);
-        screen_ = std::make_unique<Screen>(*pc_, menu_palette_);
-        pointer_ = std::make_unique<Pointer>(*pc_, *screen_);
+        drop_screen();
+        PcTest::start(config);
+        make_screen();
     }
 
     // The 640×480×256 mode of `card_type`, with the mouse driver's ranges of the reader.
@@ -86,34 +71,36 @@ class ScreenTest : public ::testing::Test {
         pc().mouse().set_position(static_cast<std::uint16_t>(2 * x),
                                   static_cast<std::uint16_t>(2 * y));
     }
-    std::span<const std::uint8_t> memory() const { return pc_->vga().memory(); }
+    std::span<const std::uint8_t> memory() const { return pc().vga().memory(); }
 
     // Display memory at a linear screen address, whatever bank is in the window.
-    std::uint8_t pixel(std::uint32_t address) const { return pc_->vga().memory()[address]; }
+    std::uint8_t pixel(std::uint32_t address) const { return pc().vga().memory()[address]; }
     std::uint8_t pixel(int x, int y) const {
         return pixel(static_cast<std::uint32_t>(y) * screen_width + static_cast<std::uint32_t>(x));
     }
     // Writes display memory through the window, as the program would.
     void poke(std::uint32_t address, std::uint8_t value) {
-        const std::uint32_t base = pc_->vga().window_base();
-        pc_->vga().set_window_base(address & ~0xFFFFu);
-        pc_->vga().write_window(static_cast<std::uint16_t>(address), value);
-        pc_->vga().set_window_base(base);
+        const std::uint32_t base = pc().vga().window_base();
+        pc().vga().set_window_base(address & ~0xFFFFu);
+        pc().vga().write_window(static_cast<std::uint16_t>(address), value);
+        pc().vga().set_window_base(base);
     }
 
-    Pc& pc() { return *pc_; }
-    FakeHost& host() { return *host_; }
     Screen& screen() { return *screen_; }
     Pointer& pointer() { return *pointer_; }
-    host::Nanos now() { return pc_->machine().now(); }
 
     Palette menu_palette_ = make_menu_palette();
 
   private:
-    std::filesystem::path original_directory_;
-    std::filesystem::path directory_;
-    std::unique_ptr<FakeHost> host_;
-    std::unique_ptr<Pc> pc_;
+    void make_screen() {
+        screen_ = std::make_unique<Screen>(pc(), menu_palette_);
+        pointer_ = std::make_unique<Pointer>(pc(), *screen_);
+    }
+    void drop_screen() {
+        pointer_.reset();
+        screen_.reset();
+    }
+
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Pointer> pointer_;
 };

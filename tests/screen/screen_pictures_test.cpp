@@ -93,7 +93,7 @@ TEST_F(ScreenPicturesTest, CardMenu) {
     config.svga_chip = SvgaChip::TsengEt4000;
     config.vesa_window_a_attributes = 0x03;
     restart(config);
-    host().key(now() + host::milliseconds, 0x02, '1');
+    host().press(now() + host::milliseconds, 0x02, '1');
     screen().choose_display_card(store());
     const host::Frame frame = pc().vga().frame();
     EXPECT_EQ(frame.width, 640);

@@ -7,7 +7,6 @@
 #include "tests/screen/screen_fixture.h"
 #include "xms/xms_store.h"
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -59,9 +58,7 @@ class XmsTest : public ScreenTest {
         blobs_[background_blob] = before_blob;
         issue_.archive_offset_from_end =
             -static_cast<std::int32_t>(before_blob + picture_body_at + pixels.size());
-        std::ofstream out("ZQ#49.EXE", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()),
-                  static_cast<std::streamsize>(file.size()));
+        write_file("ZQ#49.EXE", file);
     }
 
     // The store filled from the program file as it stands, through the one reader of that file.

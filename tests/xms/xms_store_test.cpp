@@ -192,14 +192,14 @@ TEST_F(XmsTest, FreeGivesTheBlockBack) {
 TEST_F(XmsTest, CardMenuEscFreesTheHeldBlock) {
     store().xms_init();
     const std::uint16_t handle = store().handle();
-    host().key(now() + host::milliseconds, 0x01, 0x1B);
+    host().press(now() + host::milliseconds, 0x01, 0x1B);
     EXPECT_THROW(screen().choose_display_card(store()), ProgramExit);
     EXPECT_TRUE(pc().xms().block(handle).empty());
     EXPECT_FALSE(store().block_held());
 }
 
 TEST_F(XmsTest, CardMenuEscWithoutABlockFreesNothing) {
-    host().key(now() + host::milliseconds, 0x01, 0x1B);
+    host().press(now() + host::milliseconds, 0x01, 0x1B);
     EXPECT_THROW(screen().choose_display_card(store()), ProgramExit);
     EXPECT_EQ(pc().xms().query_free().dx, 15 * 1024);
 }
