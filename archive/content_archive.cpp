@@ -3,8 +3,8 @@
 #include "archive/file_names.h"
 #include "data/codepage.h"
 #include "dcl/explode.h"
+#include "platform/detail/dos_files.h"
 #include "platform/dos_error_text.h"
-#include "platform/dos_files.h"
 #include "platform/fatal_error.h"
 
 #include <algorithm>

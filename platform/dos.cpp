@@ -1,6 +1,6 @@
 #include "platform/dos.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 #include "platform/program_exit.h"
 
 namespace zq {

@@ -1,11 +1,11 @@
 #pragma once
 // DOS, INT 21h: console output through the BIOS teletype (and so mirrored to the host's console),
 // key input, files in the current directory, the conventional-memory arena, and terminate.
-#include "platform/dos_files.h"
+#include "platform/detail/dos_files.h"
+#include "platform/detail/machine.h"
+#include "platform/detail/memory_arena.h"
 #include "platform/dos_result.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/memory_arena.h"
 #include "platform/video_bios.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/goldplay.h"
 
-#include "platform/sound/module_player.h"
+#include "platform/detail/sound/module_player.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 // the chosen device, a module loaded into DOS memory, and music mixed on the timer interrupt.
 // Everything of the kit that the program can see lives in one 35,732-byte image, which the
 // program saves right after the set-up and reads back before each load.
+#include "platform/detail/machine.h"
+#include "platform/detail/sound/devices.h"
+#include "platform/detail/sound/level_table.h"
+#include "platform/detail/sound/mod_layout.h"
+#include "platform/detail/sound/music_stream.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/sound/devices.h"
-#include "platform/sound/level_table.h"
-#include "platform/sound/mod_layout.h"
-#include "platform/sound/music_stream.h"
 #include "platform/timer.h"
 #include "platform/video_bios.h"
 

@@ -1,6 +1,6 @@
 #include "platform/gus.h"
 
-#include "platform/sound/module_player.h"
+#include "platform/detail/sound/module_player.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // GUSOBJ 0.7, the MOD player kit for the UltraSound: patterns in DOS memory, samples in the
 // card's own 1 MB of DRAM, one song tick per timer interrupt at 50 Hz, and the card's 16-bit
 // stereo with linear interpolation at its 44.1 kHz mixing rate.
+#include "platform/detail/machine.h"
+#include "platform/detail/sound/mod_layout.h"
+#include "platform/detail/sound/music_stream.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/sound/mod_layout.h"
-#include "platform/sound/music_stream.h"
 #include "platform/timer.h"
 
 #include <array>

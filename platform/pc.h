@@ -3,11 +3,11 @@
 // Each Pc is a machine of its own; any number of them can exist in one process.
 #include "data/fonts.h"
 #include "host/host.h"
+#include "platform/detail/machine.h"
 #include "platform/dos.h"
 #include "platform/goldplay.h"
 #include "platform/gus.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/machine_config.h"
 #include "platform/mouse.h"
 #include "platform/svga.h"

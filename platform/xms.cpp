@@ -1,6 +1,6 @@
 #include "platform/xms.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 #include <algorithm>
 #include <array>
