@@ -23,6 +23,8 @@
 
 namespace zq {
 
+class MemoryArena;
+
 inline constexpr std::size_t goldplay_image_size = 35'732;
 // The module's DOS blocks: the header and patterns, then one for each sample.
 inline constexpr std::size_t goldplay_blocks = 1 + sound::mod_instruments;
@@ -67,7 +69,8 @@ static_assert(std::is_trivially_copyable_v<GoldPlayImage>);
 
 class GoldPlay {
   public:
-    GoldPlay(Machine& machine, Dos& dos, Keyboard& keyboard, VideoBios& bios, Timer& timer);
+    GoldPlay(Machine& machine, Dos& dos, MemoryArena& arena, Keyboard& keyboard, VideoBios& bios,
+             Timer& timer);
     ~GoldPlay();
     GoldPlay(const GoldPlay&) = delete;
     GoldPlay& operator=(const GoldPlay&) = delete;
@@ -114,6 +117,7 @@ class GoldPlay {
 
     Machine& machine_;
     Dos& dos_;
+    MemoryArena& arena_; // the module's blocks, reached directly as through a far pointer
     Keyboard& keyboard_;
     VideoBios& bios_;
     Timer& timer_;

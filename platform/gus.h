@@ -18,13 +18,15 @@
 
 namespace zq {
 
+class MemoryArena;
+
 inline constexpr std::uint16_t gus_timer_divisor = 23'863; // 50 Hz
 inline constexpr int gus_mixing_rate = 44'100;             // 14 active voices
 inline constexpr std::size_t gus_dram_size = 1 << 20;
 
 class Gus {
   public:
-    Gus(Machine& machine, Dos& dos, Timer& timer);
+    Gus(Machine& machine, Dos& dos, MemoryArena& arena, Timer& timer);
     ~Gus();
     Gus(const Gus&) = delete;
     Gus& operator=(const Gus&) = delete;
@@ -51,6 +53,7 @@ class Gus {
 
     Machine& machine_;
     Dos& dos_;
+    MemoryArena& arena_; // the patterns' block, reached directly as through a far pointer
     Timer& timer_;
     std::vector<std::uint8_t> dram_ = std::vector<std::uint8_t>(gus_dram_size);
 

@@ -90,7 +90,7 @@ void KitTest::write_file(const std::string& name, std::span<const std::uint8_t> 
 }
 
 std::uint16_t KitTest::largest_free_block() {
-    return pc().dos().arena().allocate(0xFFFF).bx;
+    return pc().dos().allocate_memory(0xFFFF).bx;
 }
 
 } // namespace zq::test
