@@ -24,7 +24,7 @@ ReaderOutcome run_reader(Pc& pc, const IssueData& issue) {
     } catch (const host::ScriptEnded&) {
         outcome.script_ended = true;
     }
-    outcome.ended_at = pc.machine().now();
+    outcome.ended_at = pc.now();
     outcome.final_video_mode = pc.vga().mode().number;
     return outcome;
 }

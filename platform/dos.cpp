@@ -1,6 +1,8 @@
 #include "platform/dos.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
+#include "platform/detail/dos_files.h"
+#include "platform/detail/memory_arena.h"
 #include "platform/program_exit.h"
 
 namespace zq {
@@ -17,8 +19,11 @@ Nanos transfer_cost(std::size_t bytes) {
 }
 } // namespace
 
-Dos::Dos(Machine& machine, VideoBios& bios, Keyboard& keyboard)
-    : machine_(machine), bios_(bios), keyboard_(keyboard) {}
+Dos::Dos(Machine& machine, MemoryArena& arena, VideoBios& bios, Keyboard& keyboard)
+    : machine_(machine), bios_(bios), keyboard_(keyboard), arena_(arena),
+      files_(std::make_unique<DosFiles>()) {}
+
+Dos::~Dos() = default;
 
 void Dos::console_out(std::uint8_t character) {
     machine_.work(costs::dos_console_byte);
@@ -65,49 +70,53 @@ std::uint8_t Dos::read_key_without_echo() {
 
 DosResult Dos::create_file(std::string_view name, std::uint8_t attribute) {
     machine_.work(costs::dos_call);
-    return files_.create(name, attribute);
+    return files_->create(name, attribute);
 }
 
 DosResult Dos::open_file(std::string_view name, std::uint8_t access) {
     machine_.work(costs::dos_call);
-    return files_.open(name, access);
+    return files_->open(name, access);
 }
 
 DosResult Dos::close_file(std::uint16_t handle) {
     machine_.work(costs::dos_call);
-    return files_.close(handle);
+    return files_->close(handle);
 }
 
 DosResult Dos::read_file(std::uint16_t handle, std::span<std::uint8_t> out) {
-    const DosResult result = files_.read(handle, out);
+    const DosResult result = files_->read(handle, out);
     machine_.work(transfer_cost(result.ok() ? result.value : 0));
     return result;
 }
 
 DosResult Dos::write_file(std::uint16_t handle, std::span<const std::uint8_t> in) {
-    if (files_.is_console(handle)) {
+    if (files_->is_console(handle)) {
         machine_.work(costs::dos_call);
         for (const std::uint8_t c : in) console_out(c);
         return DosResult::success(static_cast<std::uint32_t>(in.size()));
     }
-    const DosResult result = files_.write(handle, in);
+    const DosResult result = files_->write(handle, in);
     machine_.work(transfer_cost(result.ok() ? result.value : 0));
     return result;
 }
 
 DosResult Dos::seek_file(std::uint16_t handle, std::uint8_t method, std::int32_t distance) {
     machine_.work(costs::dos_call);
-    return files_.seek(handle, method, distance);
+    return files_->seek(handle, method, distance);
 }
 
 DosResult Dos::delete_file(std::string_view name) {
     machine_.work(costs::dos_call);
-    return files_.remove(name);
+    return files_->remove(name);
 }
 
 DosResult Dos::rename_file(std::string_view old_name, std::string_view new_name) {
     machine_.work(costs::dos_call);
-    return files_.rename(old_name, new_name);
+    return files_->rename(old_name, new_name);
+}
+
+std::uint16_t Dos::psp_segment() const {
+    return MemoryArena::psp_segment;
 }
 
 DosResult Dos::allocate_memory(std::uint16_t paragraphs) {

@@ -1,22 +1,28 @@
 #pragma once
 // DOS, INT 21h: console output through the BIOS teletype (and so mirrored to the host's console),
 // key input, files in the current directory, the conventional-memory arena, and terminate.
-#include "platform/dos_files.h"
+#include "platform/detail/machine.h"
 #include "platform/dos_result.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/memory_arena.h"
 #include "platform/video_bios.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 namespace zq {
 
+class DosFiles;
+class MemoryArena;
+
 class Dos {
   public:
-    Dos(Machine& machine, VideoBios& bios, Keyboard& keyboard);
+    // The arena is the PC's: the kits and the XMS driver reach the same memory.
+    Dos(Machine& machine, MemoryArena& arena, VideoBios& bios, Keyboard& keyboard);
+    ~Dos();
+    Dos(const Dos&) = delete;
+    Dos& operator=(const Dos&) = delete;
 
     // Console.
     void write_character(std::uint8_t character);          // 02h, DL
@@ -52,14 +58,13 @@ class Dos {
     DosResult allocate_memory(std::uint16_t paragraphs);                      // 48h
     DosResult free_memory(std::uint16_t segment);                             // 49h
     DosResult resize_memory(std::uint16_t segment, std::uint16_t paragraphs); // 4Ah
-    std::uint16_t psp_segment() const { return MemoryArena::psp_segment; }
+    std::uint16_t psp_segment() const;
     // Plain memory accesses at segment:offset (the arena's control blocks included).
     std::uint8_t read_memory(std::uint16_t segment, std::uint16_t offset);
     void write_memory(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
     void read_memory(std::uint16_t segment, std::uint16_t offset, std::span<std::uint8_t> out);
     void write_memory(std::uint16_t segment, std::uint16_t offset,
                       std::span<const std::uint8_t> in);
-    MemoryArena& arena() { return arena_; }
 
     // 4Ch: the program ends with `code` (throws ProgramExit).
     [[noreturn]] void terminate(std::uint8_t code);
@@ -70,8 +75,8 @@ class Dos {
     Machine& machine_;
     VideoBios& bios_;
     Keyboard& keyboard_;
-    DosFiles files_;
-    MemoryArena arena_;
+    MemoryArena& arena_;
+    std::unique_ptr<DosFiles> files_;
     std::uint8_t pending_scan_ = 0;
     bool scan_pending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/goldplay.h"
 
-#include "platform/sound/module_player.h"
+#include "platform/detail/memory_arena.h"
+#include "platform/detail/sound/module_player.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +25,9 @@ std::uint16_t paragraphs_for(std::uint32_t bytes) {
 }
 } // namespace
 
-GoldPlay::GoldPlay(Machine& machine, Dos& dos, Keyboard& keyboard, VideoBios& bios, Timer& timer)
-    : machine_(machine), dos_(dos), keyboard_(keyboard), bios_(bios), timer_(timer),
+GoldPlay::GoldPlay(Machine& machine, Dos& dos, MemoryArena& arena, Keyboard& keyboard,
+                   VideoBios& bios, Timer& timer)
+    : machine_(machine), dos_(dos), arena_(arena), keyboard_(keyboard), bios_(bios), timer_(timer),
       period_(Timer::pit_period(goldplay_timer_divisor)) {}
 
 GoldPlay::~GoldPlay() {
@@ -84,7 +86,7 @@ bool GoldPlay::read_block(std::uint16_t handle, std::size_t block, std::uint32_t
     std::uint32_t done = 0;
     while (done < bytes) {
         const std::uint32_t piece = std::min(read_piece, bytes - done);
-        const auto into = dos_.arena().bytes(segment * paragraph + offset + done, piece);
+        const auto into = arena_.bytes(segment * paragraph + offset + done, piece);
         const DosResult read = dos_.read_file(handle, into);
         if (!read.ok() || read.value == 0) break; // a short file: the rest stays unplayed
         done += read.value;
@@ -132,7 +134,7 @@ std::vector<std::uint8_t> GoldPlay::module_bytes() const {
     for (std::size_t i = 0; i < goldplay_blocks; ++i) {
         if (s.block_segments[i] == 0) continue;
         const auto at = static_cast<std::uint32_t>(s.block_segments[i]) * paragraph;
-        const auto block = dos_.arena().bytes(at, s.block_bytes[i]);
+        const auto block = arena_.bytes(at, s.block_bytes[i]);
         bytes.insert(bytes.end(), block.begin(), block.end());
     }
     return bytes;

@@ -3,13 +3,13 @@
 // the chosen device, a module loaded into DOS memory, and music mixed on the timer interrupt.
 // Everything of the kit that the program can see lives in one 35,732-byte image, which the
 // program saves right after the set-up and reads back before each load.
+#include "platform/detail/machine.h"
+#include "platform/detail/sound/devices.h"
+#include "platform/detail/sound/level_table.h"
+#include "platform/detail/sound/mod_layout.h"
+#include "platform/detail/sound/music_stream.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/sound/devices.h"
-#include "platform/sound/level_table.h"
-#include "platform/sound/mod_layout.h"
-#include "platform/sound/music_stream.h"
 #include "platform/timer.h"
 #include "platform/video_bios.h"
 
@@ -22,6 +22,8 @@
 #include <type_traits>
 
 namespace zq {
+
+class MemoryArena;
 
 inline constexpr std::size_t goldplay_image_size = 35'732;
 // The module's DOS blocks: the header and patterns, then one for each sample.
@@ -67,7 +69,8 @@ static_assert(std::is_trivially_copyable_v<GoldPlayImage>);
 
 class GoldPlay {
   public:
-    GoldPlay(Machine& machine, Dos& dos, Keyboard& keyboard, VideoBios& bios, Timer& timer);
+    GoldPlay(Machine& machine, Dos& dos, MemoryArena& arena, Keyboard& keyboard, VideoBios& bios,
+             Timer& timer);
     ~GoldPlay();
     GoldPlay(const GoldPlay&) = delete;
     GoldPlay& operator=(const GoldPlay&) = delete;
@@ -114,6 +117,7 @@ class GoldPlay {
 
     Machine& machine_;
     Dos& dos_;
+    MemoryArena& arena_; // the module's blocks, reached directly as through a far pointer
     Keyboard& keyboard_;
     VideoBios& bios_;
     Timer& timer_;

@@ -1,6 +1,6 @@
 // GoldPlay's set-up screens: keys answer each question, Enter takes what the kit already holds.
+#include "platform/detail/sound/setup_screens.h"
 #include "platform/goldplay.h"
-#include "platform/sound/setup_screens.h"
 
 #include <algorithm>
 #include <charconv>

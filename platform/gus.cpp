@@ -1,6 +1,7 @@
 #include "platform/gus.h"
 
-#include "platform/sound/module_player.h"
+#include "platform/detail/memory_arena.h"
+#include "platform/detail/sound/module_player.h"
 
 #include <algorithm>
 
@@ -27,8 +28,9 @@ std::uint32_t read_all(Dos& dos, std::uint16_t handle, std::span<std::uint8_t> i
 }
 } // namespace
 
-Gus::Gus(Machine& machine, Dos& dos, Timer& timer)
-    : machine_(machine), dos_(dos), timer_(timer), period_(Timer::pit_period(gus_timer_divisor)) {}
+Gus::Gus(Machine& machine, Dos& dos, MemoryArena& arena, Timer& timer)
+    : machine_(machine), dos_(dos), arena_(arena), timer_(timer),
+      period_(Timer::pit_period(gus_timer_divisor)) {}
 
 Gus::~Gus() {
     if (interrupt_) timer_.remove(*interrupt_);
@@ -57,8 +59,8 @@ bool Gus::gus_load(std::string_view name) {
                 pattern_segment_ = static_cast<std::uint16_t>(block.value);
                 dos_.write_memory(pattern_segment_, 0, header);
                 const auto patterns =
-                    dos_.arena().bytes(pattern_segment_ * paragraph + header.size(),
-                                       bytes - static_cast<std::uint32_t>(header.size()));
+                    arena_.bytes(pattern_segment_ * paragraph + header.size(),
+                                 bytes - static_cast<std::uint32_t>(header.size()));
                 pattern_bytes_ =
                     static_cast<std::uint32_t>(header.size()) + read_all(dos_, handle, patterns);
                 ok = load_samples(handle, *layout);
@@ -95,7 +97,7 @@ bool Gus::load_samples(std::uint16_t handle, const sound::ModLayout& layout) {
 
 std::vector<std::uint8_t> Gus::module_bytes() const {
     if (pattern_segment_ == 0) return {};
-    const auto patterns = dos_.arena().bytes(pattern_segment_ * paragraph, pattern_bytes_);
+    const auto patterns = arena_.bytes(pattern_segment_ * paragraph, pattern_bytes_);
     std::vector<std::uint8_t> bytes(patterns.begin(), patterns.end());
     if (!card_present()) {
         bytes.insert(bytes.end(), unheard_samples_.begin(), unheard_samples_.end());

@@ -2,10 +2,10 @@
 // GUSOBJ 0.7, the MOD player kit for the UltraSound: patterns in DOS memory, samples in the
 // card's own 1 MB of DRAM, one song tick per timer interrupt at 50 Hz, and the card's 16-bit
 // stereo with linear interpolation at its 44.1 kHz mixing rate.
+#include "platform/detail/machine.h"
+#include "platform/detail/sound/mod_layout.h"
+#include "platform/detail/sound/music_stream.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/sound/mod_layout.h"
-#include "platform/sound/music_stream.h"
 #include "platform/timer.h"
 
 #include <array>
@@ -18,13 +18,15 @@
 
 namespace zq {
 
+class MemoryArena;
+
 inline constexpr std::uint16_t gus_timer_divisor = 23'863; // 50 Hz
 inline constexpr int gus_mixing_rate = 44'100;             // 14 active voices
 inline constexpr std::size_t gus_dram_size = 1 << 20;
 
 class Gus {
   public:
-    Gus(Machine& machine, Dos& dos, Timer& timer);
+    Gus(Machine& machine, Dos& dos, MemoryArena& arena, Timer& timer);
     ~Gus();
     Gus(const Gus&) = delete;
     Gus& operator=(const Gus&) = delete;
@@ -51,6 +53,7 @@ class Gus {
 
     Machine& machine_;
     Dos& dos_;
+    MemoryArena& arena_; // the patterns' block, reached directly as through a far pointer
     Timer& timer_;
     std::vector<std::uint8_t> dram_ = std::vector<std::uint8_t>(gus_dram_size);
 

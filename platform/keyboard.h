@@ -2,7 +2,7 @@
 // The keyboard: the BIOS's 16-key buffer behind INT 16h, and the keyboard controller's data port
 // 60h, which holds the last set-1 scan code the keyboard sent (a make code, or a break code with
 // bit 7 set). Every key pressed reaches both, as on the real machine.
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/mouse.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 #include <utility>
 

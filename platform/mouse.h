@@ -3,7 +3,7 @@
 // coordinates, which are twice the host pointer's position on the 640×480 logical screen (the
 // host reports half pixels), clamped to the ranges of functions 7 and 8. The driver draws no
 // cursor of its own; the program draws its pointer.
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 
 #include <cstdint>
 

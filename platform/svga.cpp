@@ -1,6 +1,6 @@
 #include "platform/svga.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 #include <array>
 #include <stdexcept>

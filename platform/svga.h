@@ -2,8 +2,8 @@
 // The display-driver kit: it probes for the SVGA chips it knows, sets the chosen card's
 // 640×480×256 mode and switches banks the way that card family does. The probes answer from the
 // machine's configuration; every card type reaches the same emulated display.
-#include "platform/display_cards.h"
-#include "platform/machine.h"
+#include "platform/detail/display_cards.h"
+#include "platform/detail/machine.h"
 #include "platform/vga.h"
 #include "platform/video_bios.h"
 

@@ -1,6 +1,6 @@
 #include "platform/timer.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 namespace zq {
 

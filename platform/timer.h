@@ -2,7 +2,7 @@
 // The timer interrupt as the kits use it: a handler installed at a rate of its choosing (the PIT
 // reprogrammed) and later removed, run in emulated time order between the program's platform
 // calls; and the delay of the program's own empty counting loops.
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "platform/vga.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 #include <algorithm>
 #include <cstring>

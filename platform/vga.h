@@ -2,9 +2,9 @@
 // The VGA: 1 MB of display memory seen through a 64 KB window at A000:0000, the colour DAC behind
 // ports 3C7h, 3C8h and 3C9h, the input status port 3DAh with its retrace bit, the text cells of
 // the text modes, and the picture that the host shows.
-#include "platform/machine.h"
-#include "platform/standard_palettes.h"
-#include "platform/video_modes.h"
+#include "platform/detail/machine.h"
+#include "platform/detail/standard_palettes.h"
+#include "platform/detail/video_modes.h"
 
 #include <array>
 #include <cstdint>

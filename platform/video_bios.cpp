@@ -1,8 +1,8 @@
 #include "platform/video_bios.h"
 
 #include "data/codepage.h"
-#include "platform/costs.h"
-#include "platform/display_cards.h"
+#include "platform/detail/costs.h"
+#include "platform/detail/display_cards.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The video BIOS, INT 10h: mode sets (standard, card and VESA modes), the display combination,
 // refresh control, the cursor and text output, and the VESA BIOS Extensions the program calls.
 // All text it writes is also mirrored to the host's console as UTF-8.
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 #include "platform/vga.h"
 
 #include <cstdint>

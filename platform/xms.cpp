@@ -1,6 +1,7 @@
 #include "platform/xms.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
+#include "platform/detail/memory_arena.h"
 
 #include <algorithm>
 #include <array>

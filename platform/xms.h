@@ -4,8 +4,7 @@
 // storage. In a move, handle 0 names conventional memory: a segment:offset address in the DOS
 // arena or in the display window at A000h (the bank in the window), or a buffer of the program's
 // own, handed over as a host pointer.
-#include "platform/machine.h"
-#include "platform/memory_arena.h"
+#include "platform/detail/machine.h"
 #include "platform/vga.h"
 
 #include <cstdint>
@@ -14,6 +13,8 @@
 #include <vector>
 
 namespace zq {
+
+class MemoryArena;
 
 struct FarPointer {
     std::uint16_t segment = 0;

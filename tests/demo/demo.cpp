@@ -1,6 +1,6 @@
 #include "demo.h"
 
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 #include <array>
 #include <string_view>

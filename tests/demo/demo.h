@@ -2,8 +2,8 @@
 // A small program on the emulated PC that exercises what the reader will lean on: the VESA
 // 640×480×256 mode, drawing through the banked window across a bank boundary, BIOS text, the
 // reader's DAC fades, and a mouse click read by polling INT 33h function 3.
+#include "platform/detail/machine.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "platform/video_bios.h"

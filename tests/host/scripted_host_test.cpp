@@ -1,7 +1,7 @@
 // The scripted host driving a bare Machine: when input arrives, when steps wait for the program,
 // and how a run ends.
 #include "host/scripted_host.h"
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 #include "platform/program_exit.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@ class KitTest : public PcTest {
     KitTest() : PcTest(test_font, WhenStarved::Throw) {}
 
     // The largest block DOS could give now, in paragraphs.
-    std::uint16_t largest_free_block() { return pc().dos().arena().allocate(0xFFFF).bx; }
+    std::uint16_t largest_free_block() { return pc().dos().allocate_memory(0xFFFF).bx; }
     void run_until(host::Nanos t) { pc().machine().advance_to(t); }
 };
 

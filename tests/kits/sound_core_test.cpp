@@ -1,8 +1,8 @@
 // The kits' sound core on its own: song timing in emulated time, the devices' rates and output
 // character, the master volume, and which bytes count as a module.
-#include "platform/sound/devices.h"
-#include "platform/sound/mod_layout.h"
-#include "platform/sound/music_stream.h"
+#include "platform/detail/sound/devices.h"
+#include "platform/detail/sound/mod_layout.h"
+#include "platform/detail/sound/music_stream.h"
 #include "tests/kits/sound_measures.h"
 #include "tests/kits/tiny_module.h"
 

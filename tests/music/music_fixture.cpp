@@ -1,6 +1,7 @@
 #include "tests/music/music_fixture.h"
 
 #include "host/script.h"
+#include "platform/detail/memory_arena.h"
 
 #include <cmath>
 

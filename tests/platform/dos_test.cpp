@@ -1,4 +1,5 @@
 #include "pc_fixture.h"
+#include "platform/detail/dos_files.h"
 #include "platform/program_exit.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/memory_arena.h"
+#include "platform/detail/memory_arena.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "pc_fixture.h"
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 
 namespace zq::test {
 namespace {

@@ -3,6 +3,7 @@
 #include "host/audio_capture.h"
 #include "host/script.h"
 #include "issue/builder/program_file.h"
+#include "platform/detail/memory_arena.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct ListeningHost::ShotWatch {
 void ListeningHost::note_new_shots() {
     const auto& shots = script_.shots();
     for (std::size_t i = arena_at_shot.size(); i < shots.size(); ++i)
-        arena_at_shot[shots[i].name] = pc_ ? arena_chain(pc_->dos().arena()) : ArenaChain{};
+        arena_at_shot[shots[i].name] = pc_ ? arena_chain(pc_->arena()) : ArenaChain{};
 }
 
 bool ListeningHost::poll_input(Nanos now, host::InputEvent& event) {

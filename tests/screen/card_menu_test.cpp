@@ -1,5 +1,5 @@
 // The display card menu: what it shows for each card it finds, and the keys it takes.
-#include "platform/display_cards.h"
+#include "platform/detail/display_cards.h"
 #include "platform/program_exit.h"
 #include "tests/screen/screen_fixture.h"
 

@@ -1,5 +1,5 @@
 // The fades' per-step arithmetic, watched on the DAC while they run.
-#include "platform/costs.h"
+#include "platform/detail/costs.h"
 #include "tests/screen/screen_fixture.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The extended-memory set-up and its messages, the fill from the program file, the restore and
 // the release.
-#include "platform/costs.h"
 #include "common/fatal_error.h"
+#include "platform/detail/costs.h"
 #include "platform/program_exit.h"
 #include "tests/xms/xms_fixture.h"
 

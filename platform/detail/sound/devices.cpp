@@ -1,4 +1,4 @@
-#include "platform/sound/devices.h"
+#include "platform/detail/sound/devices.h"
 
 #include <algorithm>
 #include <cmath>

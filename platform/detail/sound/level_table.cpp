@@ -1,4 +1,4 @@
-#include "platform/sound/level_table.h"
+#include "platform/detail/sound/level_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The output devices of the software-mixing kit and what each makes of a replay rate: the rate it
 // really runs at (set by a PIT divisor or a Sound Blaster time constant), its channels and its
 // output levels.
-#include "platform/sound/output_stage.h"
+#include "platform/detail/sound/output_stage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // Every text of the software-mixing kit's set-up screens, with the keys that answer them.
-#include "platform/sound/devices.h"
+#include "platform/detail/sound/devices.h"
 
 #include <array>
 #include <cstdint>

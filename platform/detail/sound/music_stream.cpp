@@ -1,4 +1,4 @@
-#include "platform/sound/music_stream.h"
+#include "platform/detail/sound/music_stream.h"
 
 namespace zq::sound {
 

@@ -3,7 +3,7 @@
 // pulse widths through a level table, or 16-bit samples), held from one device sample to the next
 // as the converter's output was, smoothed a little as the analogue stage did, and delivered as the
 // host's 48 kHz 16-bit stereo.
-#include "platform/sound/level_table.h"
+#include "platform/detail/sound/level_table.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/sound/mod_layout.h"
+#include "platform/detail/sound/mod_layout.h"
 
 #include <algorithm>
 #include <numeric>

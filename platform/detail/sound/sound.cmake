@@ -11,7 +11,7 @@ target_link_libraries(zq_sound_kits PRIVATE PkgConfig::OPENMPT)
 
 # The kits themselves are services of the emulated PC.
 target_sources(zq_platform PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/../goldplay.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../goldplay_setup.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../gus.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../../goldplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../../goldplay_setup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../../gus.cpp)
 target_link_libraries(zq_platform PUBLIC zq_sound_kits)

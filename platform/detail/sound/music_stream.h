@@ -2,8 +2,8 @@
 // A song on its way out of a device: mixed in blocks that follow emulated time exactly, so the
 // order position seen at a moment is the one being heard then, however the blocks fall.
 #include "host/host.h"
-#include "platform/sound/module_player.h"
-#include "platform/sound/output_stage.h"
+#include "platform/detail/sound/module_player.h"
+#include "platform/detail/sound/output_stage.h"
 
 #include <cstdint>
 #include <memory>

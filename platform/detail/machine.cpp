@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/detail/machine.h"
 
 #include "platform/program_exit.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sound/module_player.h"
+#include "platform/detail/sound/module_player.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 

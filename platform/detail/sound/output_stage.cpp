@@ -1,4 +1,4 @@
-#include "platform/sound/output_stage.h"
+#include "platform/detail/sound/output_stage.h"
 
 #include "host/host.h"
 

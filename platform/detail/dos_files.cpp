@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "platform/detail/dos_files.h"
 
 #include "platform/dos.h"
 
