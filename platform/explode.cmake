@@ -2,4 +2,4 @@
 # which builds no other part of platform/, can include it.
 add_library(zq_explode_kit STATIC "${CMAKE_CURRENT_LIST_DIR}/explode.cpp")
 target_link_libraries(zq_explode_kit PUBLIC zq_dcl)
-target_include_directories(zq_explode_kit PUBLIC "${CMAKE_SOURCE_DIR}")
+zq49_folder_view(zq_explode_kit platform)

@@ -6,7 +6,7 @@ add_library(zq_sound_kits STATIC
     ${CMAKE_CURRENT_LIST_DIR}/module_player.cpp
     ${CMAKE_CURRENT_LIST_DIR}/music_stream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_stage.cpp)
-target_include_directories(zq_sound_kits PUBLIC "${CMAKE_SOURCE_DIR}")
+zq49_folder_view(zq_sound_kits platform)
 target_link_libraries(zq_sound_kits PRIVATE PkgConfig::OPENMPT)
 
 # The kits themselves are services of the emulated PC.
