@@ -129,6 +129,7 @@ void ContentArchive::abandon_output(std::string_view temp_name, std::string reas
     throw FatalError{std::move(reason)};
 }
 
+// Differs from the original: a file takes its name only when complete.
 void ContentArchive::give_output_its_name(std::string_view temp_name, std::string_view name) {
     Dos& dos = pc_.dos();
     // DOS renames over nothing: the earlier file goes first, once the new one is complete.
@@ -148,6 +149,7 @@ void ContentArchive::fail_once(std::string reason) {
     if (!callback_failure_) callback_failure_ = std::move(reason);
 }
 
+// Differs from the original: a read error is named, not taken for the end.
 std::uint16_t ContentArchive::read_archive_chunk(std::uint8_t* buffer, std::uint16_t* count) {
     if (callback_failure_) return 0;
     const DosResult read = pc_.dos().read_file(archive_handle_, {buffer, *count});
@@ -158,6 +160,7 @@ std::uint16_t ContentArchive::read_archive_chunk(std::uint8_t* buffer, std::uint
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(read.value, *count));
 }
 
+// Differs from the original: a text too long for the work buffer is a fatal error.
 void ContentArchive::append_to_work_buffer(std::uint8_t* buffer, std::uint16_t* count) {
     if (callback_failure_) return;
     const std::size_t marker_at = work_data + work_fill_ + *count;

@@ -102,8 +102,8 @@ void Reader::write_item_file(const MenuEntry& entry) {
     item_command_line_.back() = '\r';
     take_saved_pointer();
 
-    // Mend: the name given to the file system drops the title's trailing spaces, and a title
-    // that makes no plain file name is refused before anything is written.
+    // Differs from the original: the name given to the file system drops the title's trailing
+    // spaces, and a title that makes no plain file name is refused before anything is written.
     const std::string name = plain_item_file_name(item_file_name_);
     archive_.extract_to_file(entry.offset(), name);
 

@@ -28,6 +28,7 @@ void Reader::quit_program() {
     pc_.dos().terminate(exit_quit);
 }
 
+// Differs from the original: a fatal error prints its reason and ends with code 2.
 void Reader::end_with_fatal_error(const FatalError& error) {
     try {
         leave_graphics();

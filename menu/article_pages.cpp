@@ -26,6 +26,7 @@ void ArticlePages::paginate_article() {
     for (; offset < work_buffer_.size(); ++offset) {
         const std::uint8_t byte = work_buffer_[offset];
         if (byte == carriage_return) ++lines;
+        // Kept from the original: an article ends at its first FFh.
         if (byte == end_marker) break;
         if (lines == lines_per_page) {
             // A page starts behind the CR and its LF as soon as 20 lines are complete.

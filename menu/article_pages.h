@@ -15,6 +15,7 @@ inline constexpr std::size_t lines_per_page = 20;
 // this many page breaks, and the table has room for every page that follows from them.
 inline constexpr std::size_t max_page_breaks = (WorkBuffer{}.size() - work_data) / lines_per_page;
 // Entry k: the work buffer offset where page k begins; entries not in use are 0.
+// Differs from the original: room for every page a text in the work buffer can have.
 using PageTable = std::array<std::uint16_t, max_page_breaks + 1>;
 
 class ArticlePages {

@@ -44,7 +44,8 @@ constexpr std::optional<int> button_at(std::uint16_t x) {
 
 // The menu area above the bar, in character cells of 8×16 pixels: titles from cell row 7 to 24,
 // the left column's hits from cell column 4, the right column's from column 45 (one cell after
-// its titles begin), nothing from column 76 on.
+// its titles begin), nothing from column 76 on. Kept from the original: that first cell of a
+// right-hand title does not answer.
 namespace menu_area {
 inline constexpr std::uint16_t first_column = 4;
 inline constexpr std::uint16_t first_row = 7;

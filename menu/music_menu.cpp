@@ -42,6 +42,7 @@ void MusicMenu::music_menu() {
                 main_song_on_ = 0;
             }
         } else if (action == Action::select(song_row)) {
+            // Kept from the original: a held press restarts the song again and again.
             if (main_song_on_ == 1) playback_.stop_music();
             playback_.play_module(main_module_name);
             main_song_on_ = 1;

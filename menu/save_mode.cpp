@@ -60,7 +60,7 @@ void SaveMode::settle_pause() {
     for (int frame = 0; frame < settle_frames; ++frame) screen_.wait_vertical_retrace();
 }
 
-// Unlike the menu, a right click turns one page too.
+// Kept from the original: unlike the menu, a right click turns one page too.
 void SaveMode::turn_page(int step) {
     const std::uint16_t page = menu_.menu_page();
     if (step < 0 && page == 0) return;

@@ -41,6 +41,7 @@ void Playback::load_failure(std::string_view file_name) {
     if (!opened.ok())
         throw FatalError{in_current_directory("cannot open", file_name, opened.error())};
     dos_.close_file(static_cast<std::uint16_t>(opened.value));
+    // Differs from the original: a module the player cannot play is a fatal error.
     throw FatalError{std::string(file_name) + " holds no module that the player can play"};
 }
 

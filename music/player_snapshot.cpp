@@ -5,6 +5,7 @@
 
 namespace zq {
 
+// Kept from the original: the state file stays on disk.
 void PlayerSnapshot::save_player_snapshot() {
     const DosResult created = dos_.create_file(player_snapshot_name, Dos::normal_attribute);
     if (!created.ok())

@@ -40,6 +40,7 @@ void Screen::write_through_dos(std::span<const std::uint8_t> text) {
 }
 
 // Informs only: nothing found here preselects a card.
+// Kept from the original: the detection only informs; every card works.
 void Screen::show_detection() {
     using namespace card_menu;
     write_at_cursor(cyan, bytes_of(detected));

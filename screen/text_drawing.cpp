@@ -37,6 +37,7 @@ void Screen::draw_string(std::span<const std::uint8_t> text, std::uint16_t colum
         if (code == 0) return;
         draw_char(code, colour, static_cast<std::uint16_t>(column * glyph_columns),
                   static_cast<std::uint16_t>(row * glyph_rows));
+        // Kept from the original: a line past column 79 goes on at the next row.
         if (++column == grid_columns) {
             column = 0;
             ++row;

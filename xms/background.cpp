@@ -74,6 +74,7 @@ void XmsStore::restore_background() {
 }
 
 void XmsStore::redraw_background() {
+    // Kept from the original: the pointer stays hidden until the mouse moves.
     pointer_.state().pointer_saved_stale = 1;
     restore_background();
 }

@@ -8,7 +8,7 @@ namespace zq::xms_messages {
 
 inline constexpr auto init_error = cp437("XMS init error!\r\n$");
 inline constexpr auto init_ok = cp437("XMS init OK.\r\nXMS filling: $");
-// The amount named is not the one tested: the block is 302 KB.
+// Kept from the original: the amount named is not the one tested; the block is 302 KB.
 inline constexpr auto not_enough =
     cp437("You have NO enough XMS!\r\n"
           "You must have at least 305 KByte free extended memory in one block!\r\n$");

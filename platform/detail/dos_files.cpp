@@ -63,6 +63,7 @@ bool is_writable_file(const std::string& path) {
 
 } // namespace
 
+// Differs from the original: a name with a folder or drive part is no name here.
 std::optional<std::string> host_name_for(std::string_view dos_name) {
     if (const auto nul = dos_name.find('\0'); nul != std::string_view::npos)
         dos_name = dos_name.substr(0, nul);
