@@ -3,7 +3,7 @@
 // reader inside another program (the script runner, the tests); the window's main has its own.
 #include "archive/issue_data.h"
 #include "host/host.h"
-#include "host/machine_config.h"
+#include "platform/machine_config.h"
 
 #include <cstdint>
 

@@ -28,7 +28,8 @@ ScratchDirectory::~ScratchDirectory() {
 MenuRig::MenuRig(std::string_view script_text)
     // The script's clock starts when the test first looks for input, not at the machine's start.
     : issue(compiled_issue()), script(host::parse_script("idle\n" + std::string(script_text))),
-      host(script), pc(script.machine, host), screen(pc, issue.menu_palette), pointer(pc, screen),
+      host(script), pc(host::apply_machine_lines(script, apply_machine_setting), host),
+      screen(pc, issue.menu_palette), pointer(pc, screen),
       background(pc, screen, pointer, work_buffer, issue), input(pc, screen, pointer),
       menu(screen, background, input, issue.menu), background_pixels(fixture::background_pixels()) {
     background.fill_background_store();

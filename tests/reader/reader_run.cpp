@@ -71,7 +71,8 @@ ReaderRun run_fixture(const std::string& name, const std::string& script_text,
     run.host = std::make_unique<host::ScriptedHost>(script, shots);
     FolderGuard guard;
     std::filesystem::current_path(run.folder);
-    run.outcome = run_reader(*run.host, script.machine, tables.data());
+    run.outcome = run_reader(*run.host, host::apply_machine_lines(script, apply_machine_setting),
+                             tables.data());
     return run;
 }
 
