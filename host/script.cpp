@@ -1,7 +1,6 @@
 #include "host/script.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -84,33 +83,6 @@ bool plain_file_name(std::string_view name) {
         return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < ' ';
     });
 }
-
-struct BoolSetting {
-    std::string_view name;
-    bool MachineConfig::*field;
-};
-constexpr std::array<BoolSetting, 6> bool_settings{{
-    {"vga", &MachineConfig::vga_bios},
-    {"mouse", &MachineConfig::mouse},
-    {"xms", &MachineConfig::xms_driver},
-    {"vesa", &MachineConfig::vesa},
-    {"gus", &MachineConfig::ultrasound},
-    {"audio", &MachineConfig::audio},
-}};
-
-struct ChipName {
-    std::string_view name;
-    SvgaChip chip;
-};
-constexpr std::array<ChipName, 7> chip_names{{
-    {"none", SvgaChip::None},
-    {"trident", SvgaChip::Trident},
-    {"paradise", SvgaChip::Paradise},
-    {"ahead", SvgaChip::Ahead},
-    {"et4000", SvgaChip::TsengEt4000},
-    {"et3000", SvgaChip::TsengEt3000},
-    {"realtek", SvgaChip::Realtek},
-}};
 
 class Parser {
   public:
@@ -212,36 +184,8 @@ class Parser {
         if (args.size() != 1 || args[0].find('=') == std::string_view::npos)
             fail("usage: machine NAME=VALUE");
         const auto eq = args[0].find('=');
-        const std::string_view name = args[0].substr(0, eq);
-        const std::string_view value = args[0].substr(eq + 1);
-        MachineConfig& config = script_.machine;
-        for (const auto& setting : bool_settings) {
-            if (setting.name != name) continue;
-            if (value != "on" && value != "off")
-                fail(std::string(name) + " must be on or off, not " + quoted(value));
-            config.*setting.field = value == "on";
-            return;
-        }
-        if (name == "xms_kb") {
-            const auto kb = whole_number(value);
-            if (!kb || *kb > 0xFFFF'FFFFLL)
-                fail("xms_kb must be a number of KB, not " + quoted(value));
-            config.xms_free_kb = static_cast<std::uint32_t>(*kb);
-        } else if (name == "window_a") {
-            const auto byte = whole_number(value);
-            if (!byte || *byte > 0xFF)
-                fail("window_a must be a byte (0 to 255 or 0x00 to 0xFF), not " + quoted(value));
-            config.vesa_window_a_attributes = static_cast<std::uint8_t>(*byte);
-        } else if (name == "chip") {
-            const auto it = std::find_if(chip_names.begin(), chip_names.end(),
-                                         [value](const ChipName& c) { return c.name == value; });
-            if (it == chip_names.end())
-                fail("no chip " + quoted(value) +
-                     " (none, trident, paradise, ahead, et4000, et3000, realtek)");
-            config.svga_chip = it->chip;
-        } else {
-            fail("no machine setting " + quoted(name));
-        }
+        script_.machine.push_back(
+            {line_, std::string(args[0].substr(0, eq)), std::string(args[0].substr(eq + 1))});
     }
 
     Script script_;

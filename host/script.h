@@ -1,9 +1,8 @@
 #pragma once
 // The test scripts that drive the scripted host: one step a line, '#' starts a comment.
 //
-//   machine NAME=VALUE   (before any other step) vga, mouse, xms, vesa, gus, audio = on|off;
-//                        xms_kb = free KB; chip = none|trident|paradise|ahead|et4000|et3000|
-//                        realtek; window_a = attribute byte (decimal or 0x hex)
+//   machine NAME=VALUE   (before any other step) one setting of the machine, which the runner
+//                        applies to the PC it builds
 //   key C | keydown C | keyup C   a printable character or a key name (Esc, Enter, Space, Tab,
 //                        Backspace, F1…F12, Left, Right, Up, Down, Home, End, PgUp, PgDn, Ins,
 //                        Del, Hash for '#', Shift, Ctrl, Alt)
@@ -20,9 +19,9 @@
 #include "host/geometry.h"
 #include "host/host.h"
 #include "host/key_table.h"
-#include "host/machine_config.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,8 +52,15 @@ struct ScriptStep {
     std::string name;                       // Shot
 };
 
+// Kept as written: what the names mean is the emulated PC's business, not the host's.
+struct MachineLine {
+    int line = 0;
+    std::string name;
+    std::string value;
+};
+
 struct Script {
-    MachineConfig machine;
+    std::vector<MachineLine> machine;
     std::vector<ScriptStep> steps;
 };
 
@@ -66,6 +72,19 @@ class ScriptError : public std::runtime_error {
   private:
     int line_;
 };
+
+// The configuration that the machine lines make of the defaults, in order, through
+// `apply(config, name, value)`; a reason it gives back fails the script at that line.
+template <class Config>
+Config apply_machine_lines(const Script& script,
+                           std::optional<std::string> (*apply)(Config& config,
+                                                               std::string_view name,
+                                                               std::string_view value)) {
+    Config config{};
+    for (const MachineLine& m : script.machine)
+        if (const auto reason = apply(config, m.name, m.value)) throw ScriptError(m.line, *reason);
+    return config;
+}
 
 // Throws ScriptError ("line 3: …") at the first bad line.
 Script parse_script(std::string_view text);

@@ -18,8 +18,10 @@ int run_script(Arguments arguments) {
     const std::filesystem::path script_path(arguments[0]);
     const std::filesystem::path out(arguments[1]);
     host::Script script;
+    MachineConfig machine;
     try {
         script = host::load_script(script_path);
+        machine = host::apply_machine_lines(script, apply_machine_setting);
     } catch (const host::ScriptError& error) {
         throw ToolError(script_path.string() + ": " + error.what());
     }
@@ -28,7 +30,7 @@ int run_script(Arguments arguments) {
     std::filesystem::create_directories(out);
 
     host::ScriptedHost host(script, out);
-    const ReaderOutcome outcome = run_reader(host, script.machine, issue.data());
+    const ReaderOutcome outcome = run_reader(host, machine, issue.data());
     host.write_console_file();
     host.write_audio_file();
     const std::string code = std::to_string(outcome.exit_code) + "\n";

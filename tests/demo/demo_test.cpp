@@ -30,7 +30,7 @@ Replay run_once(const char* folder) {
     const host::Script script = host::parse_script(script_text);
     host::ScriptedHost host(script, out);
     Replay replay;
-    replay.outcome = run_on(host, script.machine);
+    replay.outcome = run_on(host, host::apply_machine_lines(script, apply_machine_setting));
     replay.shots = host.shots();
     std::ifstream png(out / "faded-in.png", std::ios::binary);
     replay.png.assign(std::istreambuf_iterator<char>(png), {});

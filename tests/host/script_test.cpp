@@ -1,4 +1,5 @@
 #include "host/script.h"
+#include "platform/machine_config.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,11 @@ namespace zq::host {
 namespace {
 
 using Kind = ScriptStep::Kind;
+
+// As the runner does it: the script's machine lines applied by the PC's own settings.
+MachineConfig machine_of(std::string_view text) {
+    return apply_machine_lines(parse_script(text), apply_machine_setting);
+}
 
 TEST(Script, ReadsEveryStep) {
     const Script script = parse_script("# a comment line\n"
@@ -77,7 +83,13 @@ TEST(Script, SetsTheMachineBeforeTheSteps) {
                                        "machine chip=et4000\n"
                                        "machine window_a=0x05\n"
                                        "idle\n");
-    const MachineConfig& m = script.machine;
+    ASSERT_EQ(script.machine.size(), 9u);
+    EXPECT_EQ(script.machine[7].line, 8);
+    EXPECT_EQ(script.machine[7].name, "chip");
+    EXPECT_EQ(script.machine[7].value, "et4000");
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].line, 10);
+    const MachineConfig m = apply_machine_lines(script, apply_machine_setting);
     EXPECT_FALSE(m.vga_bios);
     EXPECT_FALSE(m.mouse);
     EXPECT_TRUE(m.xms_driver);
@@ -87,8 +99,8 @@ TEST(Script, SetsTheMachineBeforeTheSteps) {
     EXPECT_EQ(m.xms_free_kb, 300u);
     EXPECT_EQ(m.svga_chip, SvgaChip::TsengEt4000);
     EXPECT_EQ(m.vesa_window_a_attributes, 0x05);
-    EXPECT_EQ(parse_script("machine window_a=7").machine.vesa_window_a_attributes, 7);
-    EXPECT_EQ(parse_script("").machine.xms_free_kb, MachineConfig{}.xms_free_kb);
+    EXPECT_EQ(machine_of("machine window_a=7").vesa_window_a_attributes, 7);
+    EXPECT_EQ(machine_of("").xms_free_kb, MachineConfig{}.xms_free_kb);
 }
 
 TEST(Script, NamesTheLineAndTheReasonOfABadLine) {
@@ -127,10 +139,12 @@ TEST(Script, NamesTheLineAndTheReasonOfABadLine) {
         {"machine xms_kb=lots", "line 1: xms_kb must be a number of KB, not \"lots\""},
         {"machine window_a=256",
          "line 1: window_a must be a byte (0 to 255 or 0x00 to 0xFF), not \"256\""},
+        {"machine gus=off\n\nmachine chip=s3", "line 3: no chip \"s3\" (none, trident, paradise, "
+                                               "ahead, et4000, et3000, realtek)"},
     };
     for (const auto& c : cases) {
         try {
-            parse_script(c.text);
+            machine_of(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ScriptError& e) {
             EXPECT_STREQ(e.what(), c.error) << "for: " << c.text;

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 MenuRig::MenuRig(std::string_view script_text)
     // The script's clock starts when the test first looks for input, not at the machine's start.
     : issue(compiled_issue()), script(host::parse_script("idle\n" + std::string(script_text))),
-      host(script), pc(script.machine, host), screen(pc, issue.menu_palette), pointer(pc, screen),
+      host(script), pc(host::apply_machine_lines(script, apply_machine_setting), host),
+      screen(pc, issue.menu_palette), pointer(pc, screen),
       background(pc, screen, pointer, work_buffer, issue), input(pc, screen, pointer),
       menu(screen, background, input, issue.menu), background_pixels(fixture::background_pixels()) {
     fs::copy_file(fs::path(ZQ49_FIXTURE_ISSUE_DIR) / "archive.bin", scratch / "ZQ#49.EXE");

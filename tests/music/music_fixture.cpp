@@ -51,7 +51,7 @@ void MusicTest::start(std::string_view script_text) {
     pc_.reset();
     script_host_ = std::make_unique<host::ScriptedHost>(script);
     host_ = std::make_unique<SoundWatchingHost>(*script_host_);
-    pc_ = std::make_unique<Pc>(script.machine, *host_);
+    pc_ = std::make_unique<Pc>(host::apply_machine_lines(script, apply_machine_setting), *host_);
     screen_ = std::make_unique<Screen>(*pc_, menu_palette_);
 
     Dos& dos = pc_->dos();

@@ -53,7 +53,8 @@ ReaderRun run_fixture(const std::string& name, const std::string& script_text,
     std::filesystem::remove_all(shots);
     run.host = std::make_unique<host::ScriptedHost>(script, shots);
     const InFolder inside(run.folder);
-    run.outcome = run_reader(*run.host, script.machine, tables.data());
+    run.outcome = run_reader(*run.host, host::apply_machine_lines(script, apply_machine_setting),
+                             tables.data());
     return run;
 }
 

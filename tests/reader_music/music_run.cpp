@@ -121,7 +121,8 @@ MusicRun run_music(const std::string& name, const std::string& script_text) {
     std::filesystem::remove_all(shots);
     run.script_host = std::make_unique<host::ScriptedHost>(script, shots);
     run.host = std::make_unique<ListeningHost>(*run.script_host);
-    run.pc = std::make_unique<Pc>(script.machine, *run.host);
+    run.pc =
+        std::make_unique<Pc>(host::apply_machine_lines(script, apply_machine_setting), *run.host);
     run.host->watch(*run.pc);
     const InFolder inside(run.folder);
     run.outcome = run_reader(*run.pc, run.tables.data());
