@@ -137,13 +137,17 @@ TEST(SaveMode, NumbersRunToThreeDigitsOnTheLastPages) {
               "click 130 440\n"
               "wait 1500\n"
               "click 400 390\n" // page 4, row 35
-              "wait 20\n",
+              "wait 20\n"
+              "click 130 440\n" // Next on the last page: there is no page 5 to turn to
+              "wait 1500\n",
               table);
     r.rig.menu.set_menu_page(3);
     EXPECT_TRUE(r.rig.until_script_ends([&] { r.save.run_save_mode(); }));
     const fs::path dir = r.rig.scratch.path();
     EXPECT_EQ(read_file(dir / "ZQ49G138.PCX"), r.decoded(0, 8));
     EXPECT_EQ(read_file(dir / "ZQ49TEXT.179"), r.decoded(0, 2));
+    EXPECT_EQ(r.rig.menu.menu_page(), 4);
+    EXPECT_TRUE(r.rig.cell_shows(73, 5, '5', 255));
 }
 
 TEST(SaveMode, AtTheLeftEdgeTheNewImageWaitsForAMovement) {

@@ -86,23 +86,8 @@ bool MusicTest::file_exists(const std::string& name) const {
     return std::filesystem::exists(name);
 }
 
-std::vector<ArenaBlock> MusicTest::arena_chain() {
-    Dos& dos = pc_->dos();
-    std::vector<ArenaBlock> chain;
-    std::uint16_t segment = MemoryArena::first_block;
-    for (;;) {
-        ArenaBlock block;
-        block.segment = segment;
-        block.type = dos.read_memory(segment, 0);
-        block.owner = static_cast<std::uint16_t>(dos.read_memory(segment, 1) |
-                                                 dos.read_memory(segment, 2) << 8);
-        block.paragraphs = static_cast<std::uint16_t>(dos.read_memory(segment, 3) |
-                                                      dos.read_memory(segment, 4) << 8);
-        chain.push_back(block);
-        if (block.type != 'M' || chain.size() > 1000) break;
-        segment = static_cast<std::uint16_t>(segment + 1 + block.paragraphs);
-    }
-    return chain;
+ArenaChain MusicTest::arena_chain() {
+    return test::arena_chain(pc_->arena());
 }
 
 std::string MusicTest::text_row(int row) {

@@ -11,6 +11,7 @@
 #include "music/startup_questions.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
+#include "tests/support/arena_chain.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/watching_host.h"
@@ -49,15 +50,6 @@ double loudness_between(const std::vector<AudioBlock>& sound, host::Nanos from, 
 inline constexpr std::uint16_t shrunk_program_paragraphs = 11'601;
 ArenaHeaderCopy shrink_program_block(Dos& dos);
 
-// A DOS memory control block as the chain holds it.
-struct ArenaBlock {
-    std::uint16_t segment = 0;
-    std::uint8_t type = 0;
-    std::uint16_t owner = 0;
-    std::uint16_t paragraphs = 0;
-    friend bool operator==(const ArenaBlock&, const ArenaBlock&) = default;
-};
-
 class MusicTest : public ::testing::Test {
   protected:
     void TearDown() override;
@@ -71,7 +63,7 @@ class MusicTest : public ::testing::Test {
     void choose(SoundOutput output);
 
     bool file_exists(const std::string& name) const;
-    std::vector<ArenaBlock> arena_chain();
+    ArenaChain arena_chain();
     // The text-mode screen's row as characters (code page 437 bytes).
     std::string text_row(int row);
     host::Nanos now() { return pc_->machine().now(); }

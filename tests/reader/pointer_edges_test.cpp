@@ -92,6 +92,24 @@ TEST(PointerEdges, APressHeldOnATitleOpensItOnceAndTheArticleStays) {
     }
 }
 
+TEST(PointerEdges, ThePointerStopsAtColumn623AndRow472AndAtTheTopLeftCorner) {
+    const auto at = [](int x, int y, const char* shot) {
+        return "move " + std::to_string(x) + " " + std::to_string(y) + "\nidle\nwait 50\nshot " +
+               shot + "\n";
+    };
+    const ReaderRun run =
+        run_fixture("pointer-range", std::string(to_the_menu) + at(639, 479, "beyond") +
+                                         at(623, 472, "last") + at(622, 472, "left-of-last") +
+                                         at(623, 471, "above-last") + at(0, 0, "first") +
+                                         at(1, 0, "right-of-first") + at(0, 1, "below-first"));
+    // Beyond the range the pointer is drawn where the range ends, and one step inside it is not.
+    EXPECT_EQ(run.shot("beyond").pixels, run.shot("last").pixels);
+    EXPECT_NE(run.shot("left-of-last").pixels, run.shot("last").pixels);
+    EXPECT_NE(run.shot("above-last").pixels, run.shot("last").pixels);
+    EXPECT_NE(run.shot("right-of-first").pixels, run.shot("first").pixels);
+    EXPECT_NE(run.shot("below-first").pixels, run.shot("first").pixels);
+}
+
 TEST(PointerEdges, AfterAPictureThePointerIsWhereThePictureWasOpened) {
     const ReaderRun run =
         run_fixture("pointer-after-picture", std::string(to_the_menu) +

@@ -67,28 +67,6 @@ void ListeningHost::audio(std::span<const std::int16_t> stereo, Nanos now) {
     WatchingHost::audio(stereo, now);
 }
 
-void PrintTo(const ArenaBlock& block, std::ostream* out) {
-    *out << std::hex << std::uppercase << block.segment << ": " << static_cast<char>(block.type)
-         << " owner " << block.owner << " size " << block.paragraphs << std::dec;
-}
-
-ArenaChain arena_chain(const MemoryArena& arena) {
-    const auto word = [&](std::uint16_t segment, std::uint16_t offset) {
-        return static_cast<std::uint16_t>(arena.read(segment, offset) |
-                                          arena.read(segment, offset + 1) << 8);
-    };
-    ArenaChain chain;
-    std::uint16_t segment = MemoryArena::first_block;
-    for (;;) {
-        const ArenaBlock block{segment, arena.read(segment, 0), word(segment, 1), word(segment, 3)};
-        chain.push_back(block);
-        // A chain longer than memory has room for is a broken one: keep what was read.
-        if (block.type != 'M' || chain.size() > 4096) break;
-        segment = static_cast<std::uint16_t>(segment + 1 + block.paragraphs);
-    }
-    return chain;
-}
-
 const host::Shot& MusicRun::shot(const std::string& name) const {
     const host::Shot* s = script_host->shot(name);
     if (s == nullptr) throw std::runtime_error("no shot " + name);

@@ -6,6 +6,7 @@
 #include "host/scripted_host.h"
 #include "issue/builder/loaded_issue.h"
 #include "platform/pc.h"
+#include "tests/support/arena_chain.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/watching_host.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,17 +34,6 @@ struct KeyDown {
     Nanos at = 0;
     std::uint8_t scan = 0;
 };
-
-// A DOS memory control block as the chain holds it.
-struct ArenaBlock {
-    std::uint16_t segment = 0;
-    std::uint8_t type = 0;
-    std::uint16_t owner = 0;
-    std::uint16_t paragraphs = 0;
-    friend bool operator==(const ArenaBlock&, const ArenaBlock&) = default;
-};
-using ArenaChain = std::vector<ArenaBlock>;
-void PrintTo(const ArenaBlock& block, std::ostream* out);
 
 // The watching host that also keeps when the program was handed each press and key and when
 // the sound began, and the DOS arena as it stood when each shot of the script was taken.
@@ -73,8 +62,6 @@ class ListeningHost final : public WatchingHost {
     host::ScriptedHost& script_;
     Pc* pc_ = nullptr;
 };
-
-ArenaChain arena_chain(const MemoryArena& arena);
 
 struct MusicRun {
     std::unique_ptr<ScratchFolder> scratch;

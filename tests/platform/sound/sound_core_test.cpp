@@ -3,8 +3,8 @@
 #include "platform/detail/sound/devices.h"
 #include "platform/detail/sound/mod_layout.h"
 #include "platform/detail/sound/music_stream.h"
-#include "tests/kits/sound_measures.h"
-#include "tests/kits/tiny_module.h"
+#include "tests/platform/sound/sound_measures.h"
+#include "tests/platform/sound/tiny_module.h"
 
 #include <gtest/gtest.h>
 

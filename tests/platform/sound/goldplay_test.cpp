@@ -1,9 +1,9 @@
 // GoldPlay on the emulated PC: the song position in emulated time, the volume word, each device's
 // sound, the state image, load failures, the set-up screens and the DOS memory.
 #include "platform/goldplay.h"
-#include "tests/kits/kit_fixture.h"
-#include "tests/kits/sound_measures.h"
-#include "tests/kits/tiny_module.h"
+#include "tests/platform/sound/kit_fixture.h"
+#include "tests/platform/sound/sound_measures.h"
+#include "tests/platform/sound/tiny_module.h"
 
 #include <gtest/gtest.h>
 

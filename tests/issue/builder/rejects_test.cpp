@@ -1,6 +1,6 @@
 // Every check of the builder turns a bad input away with one message that names the file (and the
 // line, for texts) and the reason, and writes nothing.
-#include "tests/builder/issue_workspace.h"
+#include "tests/issue/builder/issue_workspace.h"
 
 #include "issue/builder/build_issue.h"
 #include "issue/builder/file_io.h"

@@ -1,4 +1,4 @@
-#include "tests/builder/issue_workspace.h"
+#include "tests/issue/builder/issue_workspace.h"
 
 #include "issue/builder/build_issue.h"
 #include "issue/builder/issue_error.h"

@@ -1,9 +1,9 @@
 // GUSOBJ on the emulated PC: detection, patterns in DOS memory and samples in the card's DRAM,
 // the 50 Hz interrupt with 16-bit stereo, and a stop that gives everything back.
 #include "platform/gus.h"
-#include "tests/kits/kit_fixture.h"
-#include "tests/kits/sound_measures.h"
-#include "tests/kits/tiny_module.h"
+#include "tests/platform/sound/kit_fixture.h"
+#include "tests/platform/sound/sound_measures.h"
+#include "tests/platform/sound/tiny_module.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "issue/builder/issue_error.h"
 #include "issue/builder/loaded_issue.h"
 #include "issue/builder/pcx_picture.h"
-#include "tests/builder/issue_workspace.h"
+#include "tests/issue/builder/issue_workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/kits/tiny_module.h"
+#include "tests/platform/sound/tiny_module.h"
 
 #include <algorithm>
 #include <cstring>
