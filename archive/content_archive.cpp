@@ -2,6 +2,7 @@
 
 #include "archive/file_names.h"
 #include "common/fatal_error.h"
+#include "common/finished_file.h"
 #include "dcl/explode.h"
 
 #include <algorithm>
@@ -30,15 +31,6 @@ const StreamWording& wording(ContentArchive::StreamUse use) {
 std::string stream_at(std::uint32_t offset, ContentArchive::StreamUse use) {
     return std::string(wording(use).what) + " at archive offset " + std::to_string(offset) + " " +
            std::string(wording(use).of) + " " + program_file_name;
-}
-
-// DOS names compare without regard to the case of their letters.
-bool same_file_name(std::string_view a, std::string_view b) {
-    a = a.substr(0, a.find('\0'));
-    b = b.substr(0, b.find('\0'));
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 } // namespace
@@ -100,15 +92,15 @@ void ContentArchive::extract_to_work_buffer(std::uint32_t offset) {
 
 void ContentArchive::extract_to_file(std::uint32_t offset, std::string_view name) {
     Dos& dos = pc_.dos();
-    const std::string_view temp_name =
-        same_file_name(name, output_temp_name) ? output_temp_name_alternate : output_temp_name;
     open_archive_at(offset);
-    const DosResult created = dos.create_file(temp_name, Dos::archive_attribute);
-    if (!created.ok()) {
+    // Differs from the original: the bytes go to a new file that nothing else bears or links to.
+    const UniqueFile created = dos.create_unique_file(Dos::archive_attribute);
+    if (!created.result.ok()) {
         close_archive();
-        throw FatalError{in_current_directory("cannot create", name, created.error())};
+        throw FatalError{in_current_directory("cannot create", name, created.result.error())};
     }
-    output_handle_ = static_cast<std::uint16_t>(created.value);
+    const std::string_view temp_name = created.name;
+    output_handle_ = static_cast<std::uint16_t>(created.result.value);
     output_name_ = name;
     auto write = [this](std::uint8_t* buffer, std::uint16_t* count) {
         write_to_output_file(buffer, count);
@@ -125,24 +117,12 @@ void ContentArchive::extract_to_file(std::uint32_t offset, std::string_view name
 
 void ContentArchive::abandon_output(std::string_view temp_name, std::string reason) {
     pc_.dos().close_file(output_handle_);
-    pc_.dos().delete_file(temp_name);
-    throw FatalError{std::move(reason)};
+    discard_temporary(pc_.dos(), temp_name, std::move(reason));
 }
 
-// Differs from the original: a file takes its name only when complete.
+// Differs from the original: a file takes its name only when complete, in one step.
 void ContentArchive::give_output_its_name(std::string_view temp_name, std::string_view name) {
-    Dos& dos = pc_.dos();
-    // DOS renames over nothing: the earlier file goes first, once the new one is complete.
-    const DosResult deleted = dos.delete_file(name);
-    if (!deleted.ok() && deleted.error() != DosError::FileNotFound) {
-        dos.delete_file(temp_name);
-        throw FatalError{in_current_directory("cannot replace", name, deleted.error())};
-    }
-    const DosResult renamed = dos.rename_file(temp_name, name);
-    if (!renamed.ok()) {
-        dos.delete_file(temp_name);
-        throw FatalError{in_current_directory("cannot create", name, renamed.error())};
-    }
+    name_finished_file(pc_.dos(), temp_name, name);
 }
 
 void ContentArchive::fail_once(std::string reason) {
@@ -177,11 +157,7 @@ void ContentArchive::append_to_work_buffer(std::uint8_t* buffer, std::uint16_t* 
 void ContentArchive::write_to_output_file(std::uint8_t* buffer, std::uint16_t* count) {
     if (callback_failure_) return;
     const DosResult written = pc_.dos().write_file(output_handle_, {buffer, *count});
-    if (!written.ok())
-        fail_once("cannot write " + readable_name(output_name_) + ": " +
-                  dos_error_text(written.error()));
-    else if (written.value < *count)
-        fail_once("cannot write " + readable_name(output_name_) + ": the disk is full");
+    if (auto failure = write_failure(output_name_, written, *count)) fail_once(std::move(*failure));
 }
 
 } // namespace zq

@@ -17,10 +17,6 @@ namespace zq {
 
 class ContentArchive {
   public:
-    // The file that extract_to_file fills before it takes the target's name; never a name the
-    // program uses otherwise. The second one serves when the target itself bears the first name.
-    static constexpr char output_temp_name[] = "ZQ49NEW.$$$";
-    static constexpr char output_temp_name_alternate[] = "ZQ49NEW2.$$$";
     static constexpr std::uint8_t end_marker = 0xFF;
     // The most that fits in the work buffer's data area with the end marker behind it.
     static constexpr std::size_t work_buffer_capacity = WorkBuffer{}.size() - work_data - 1;
@@ -42,9 +38,9 @@ class ContentArchive {
     void extract_to_work_buffer(std::uint32_t offset);
 
     // The stream's bytes into the file `name` (8.3, current directory, ends at its first NUL),
-    // replacing a file of that name. Only a complete file takes the name: on any failure a
-    // FatalError is thrown, an earlier file of that name stays as it was and nothing else is
-    // left behind.
+    // replacing a file of that name. They go to a new file of a fresh name first (DOS's 5Ah), and
+    // only the complete file takes the name: on any failure a FatalError is thrown, an earlier
+    // file of that name stays as it was and nothing else is left behind.
     void extract_to_file(std::uint32_t offset, std::string_view name);
 
     // Between open_archive_at and close_archive: moves the file pointer on by `distance` bytes,

@@ -1,5 +1,6 @@
 #include "frame/item_file_name.h"
 
+#include "archive/reserved_names.h"
 #include "common/fatal_error.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ std::string plain_item_file_name(const std::array<std::uint8_t, 13>& item_file_n
     if (!plain_name(name))
         throw FatalError{"the file row's title \"" + shown(as_written) +
                          "\" does not begin with a plain file name"};
+    // Differs from the original: a row never writes over the program's own files or a device.
+    if (const auto what = reserved_file_name(name))
+        throw FatalError{"the file row's title \"" + shown(as_written) + "\" names " + *what +
+                         ", which no file row may write"};
     return name;
 }
 

@@ -10,7 +10,8 @@ class PlayerSnapshot {
   public:
     PlayerSnapshot(Dos& dos, GoldPlay& goldplay) : dos_(dos), goldplay_(goldplay) {}
 
-    // A file that cannot be created is a fatal error; the count written is not looked at.
+    // Written whole under a fresh name, then named: a file that cannot be created or written
+    // whole is a fatal error, and the earlier state file stays as it was.
     void save_player_snapshot();
     // A file that cannot be opened is a fatal error; a short read goes unnoticed. Only while
     // the kit is stopped: the image holds everything of it.

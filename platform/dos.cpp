@@ -115,6 +115,16 @@ DosResult Dos::rename_file(std::string_view old_name, std::string_view new_name)
     return files_->rename(old_name, new_name);
 }
 
+UniqueFile Dos::create_unique_file(std::uint8_t attribute) {
+    machine_.work(costs::dos_call);
+    return files_->create_unique(attribute);
+}
+
+DosResult Dos::replace_file(std::string_view old_name, std::string_view new_name) {
+    machine_.work(costs::dos_call);
+    return files_->replace(old_name, new_name);
+}
+
 std::uint16_t Dos::psp_segment() const {
     return MemoryArena::psp_segment;
 }

@@ -41,6 +41,7 @@ class Dos {
     static constexpr std::uint8_t seek_from_start = 0;        // 42h, AL
     static constexpr std::uint8_t seek_from_current = 1;
     static constexpr std::uint8_t seek_from_end = 2;
+    // 3Ch: truncates a file of that name; a link or anything but a plain file is refused.
     DosResult create_file(std::string_view name, std::uint8_t attribute);         // 3Ch
     DosResult open_file(std::string_view name, std::uint8_t access);              // 3Dh
     DosResult close_file(std::uint16_t handle);                                   // 3Eh
@@ -53,6 +54,14 @@ class Dos {
     DosResult delete_file(std::string_view name);
     // 56h: refused when a file of the new name exists already.
     DosResult rename_file(std::string_view old_name, std::string_view new_name);
+    // 5Ah: a new file of a name that nothing in the current directory bears, open for reading
+    // and writing. The names follow a fixed sequence, so a run replays exactly; a name already
+    // taken (by another program, say) is skipped.
+    UniqueFile create_unique_file(std::uint8_t attribute);
+    // Not a DOS call: `new_name` names the file `old_name` in one step, whatever bore that name
+    // before (a link is replaced, never followed); a directory or a read-only file of that name
+    // is refused. Nobody ever sees the name without a whole file behind it.
+    DosResult replace_file(std::string_view old_name, std::string_view new_name);
 
     // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.
     DosResult allocate_memory(std::uint16_t paragraphs);                      // 48h

@@ -1,7 +1,9 @@
 #pragma once
 // What a DOS call hands back: the carry flag and AX (DX:AX for a file position), and BX where a
-// memory call that failed for lack of room reports the largest block it could give.
+// memory call that failed for lack of room reports the largest block it could give; and the name
+// that 5Ah made.
 #include <cstdint>
+#include <string>
 
 namespace zq {
 
@@ -31,6 +33,12 @@ struct DosResult {
     static DosResult failure(DosError e, std::uint16_t largest = 0) {
         return {true, static_cast<std::uint32_t>(e), largest};
     }
+};
+
+// 5Ah, create unique file: the handle in AX and the name that DOS made up.
+struct UniqueFile {
+    DosResult result;
+    std::string name; // 8.3, in the current directory
 };
 
 } // namespace zq

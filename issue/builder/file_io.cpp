@@ -1,11 +1,11 @@
 #include "issue/builder/file_io.h"
 
+#include "host/file_output.h"
 #include "issue/builder/issue_error.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 
@@ -22,22 +22,11 @@ Bytes read_file_bytes(const fs::path& file) {
 }
 
 fs::path write_temporary(const fs::path& target, std::span<const std::uint8_t> bytes) {
-    fs::path temporary = target;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        if (out) out.close();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            throw IssueError(target.string(), "cannot write: " + reason);
-        }
+    try {
+        return host::write_beside(target, std::as_bytes(bytes));
+    } catch (const host::FileWriteError& failure) {
+        throw IssueError(target.string(), "cannot write: " + failure.reason());
     }
-    return temporary;
 }
 
 StagedFiles::~StagedFiles() {
@@ -52,12 +41,15 @@ void StagedFiles::stage(const fs::path& target, std::span<const std::uint8_t> by
 }
 
 void StagedFiles::commit() {
-    for (const auto& file : staged_) {
-        std::error_code ec;
-        fs::rename(file.temporary, file.target, ec);
-        if (ec) throw IssueError(file.target.string(), "cannot rename into place: " + ec.message());
+    while (!staged_.empty()) {
+        const Staged file = staged_.front();
+        staged_.erase(staged_.begin());
+        try {
+            host::put_in_place(file.temporary, file.target);
+        } catch (const host::FileWriteError& failure) {
+            throw IssueError(file.target.string(), "cannot rename into place: " + failure.reason());
+        }
     }
-    staged_.clear();
 }
 
 } // namespace zq

@@ -1,5 +1,6 @@
 #include "issue/builder/font_text.h"
 
+#include "archive/reserved_names.h"
 #include "data/codepage.h"
 #include "issue/builder/issue_error.h"
 
@@ -182,6 +183,8 @@ file_row_name_fault(const std::array<std::uint8_t, menu_title_length>& title) {
         (dot != std::string::npos && extension.empty()) || !plain(base) || !plain(extension))
         return "file name " + shown +
                " (the title's first 12 characters) is not a plain 8.3 DOS file name";
+    if (const auto what = reserved_file_name(name))
+        return "file name " + shown + " names " + *what + ", which no file row may write";
     return std::nullopt;
 }
 

@@ -53,7 +53,8 @@ SongLine make_song_line(std::string_view title_utf8, std::string_view credit_utf
                         const std::string& where);
 
 // The name under which the reader writes a file row: the title's first 12 characters less
-// trailing spaces. Returns the reason when that is not a plain 8.3 file name.
+// trailing spaces. Returns the reason when that is not a plain 8.3 file name, or names one of the
+// program's own files or a DOS device.
 std::optional<std::string>
 file_row_name_fault(const std::array<std::uint8_t, menu_title_length>& title);
 std::string file_row_name(const std::array<std::uint8_t, menu_title_length>& title);

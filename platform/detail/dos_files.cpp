@@ -43,10 +43,11 @@ DosError error_from_errno(int e, DosError missing) {
     }
 }
 
-// The file of that name in the current directory, whatever the case of its letters.
+// The entry of that name in the current directory, whatever the case of its letters; a link
+// counts as the entry it is, whatever it points to.
 std::optional<std::string> existing_file(const std::string& name) {
     std::error_code ec;
-    if (std::filesystem::exists(name, ec)) return name;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
     for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
         std::string candidate = entry.path().filename().string();
         if (ascii_upper(candidate) == name) return candidate;
@@ -54,11 +55,55 @@ std::optional<std::string> existing_file(const std::string& name) {
     return std::nullopt;
 }
 
+bool has_write_permission(const struct stat& info) {
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 // A file that DOS may delete: not a directory, and without the read-only attribute.
 bool is_writable_file(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
-           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && has_write_permission(info);
+}
+
+// The entry itself, not what a link points to: nothing when there is none.
+std::optional<struct stat> entry_status(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool is_plain_file(const std::optional<struct stat>& info) {
+    return info && S_ISREG(info->st_mode);
+}
+
+mode_t creation_mode(std::uint8_t attribute) {
+    return (attribute & Dos::read_only_attribute) ? 0444 : 0644;
+}
+
+// What a rename moves: the plain file of the old name and the host name it goes to; or why not.
+struct Move {
+    std::string from;
+    std::string to;
+    std::optional<DosError> refused;
+};
+Move names_of_move(std::string_view old_dos_name, std::string_view new_dos_name) {
+    const auto old_name = host_name_for(old_dos_name);
+    if (!old_name) return {.refused = DosError::FileNotFound};
+    const auto new_name = host_name_for(new_dos_name);
+    if (!new_name) return {.refused = DosError::PathNotFound};
+    const auto old_path = existing_file(*old_name);
+    if (!old_path) return {.refused = DosError::FileNotFound};
+    if (!is_plain_file(entry_status(*old_path))) return {.refused = DosError::AccessDenied};
+    return {*old_path, *new_name, std::nullopt};
+}
+
+// 5Ah's names: eight hexadecimal digits of a counter, the first from 0 in every run.
+constexpr std::uint32_t unique_name_tries = 4096;
+std::string unique_name(std::uint32_t number) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string name(8, '0');
+    for (std::size_t i = name.size(); i-- > 0; number >>= 4) name[i] = digits[number & 0xF];
+    return name;
 }
 
 } // namespace
@@ -127,11 +172,38 @@ DosResult DosFiles::create(std::string_view dos_name, std::uint8_t attribute) {
     const auto handle = free_handle();
     if (!handle) return DosResult::failure(DosError::TooManyOpenFiles);
     const std::string path = existing_file(*name).value_or(*name);
-    const mode_t mode = (attribute & Dos::read_only_attribute) ? 0444 : 0644;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // Differs from the original: a link, a directory or a device under the name is refused, so
+    // that nothing is ever written outside the current directory.
+    if (const auto before = entry_status(path); before && !is_plain_file(before))
+        return DosResult::failure(DosError::AccessDenied);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          creation_mode(attribute));
     if (fd < 0) return DosResult::failure(error_from_errno(errno, DosError::PathNotFound));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return DosResult::failure(DosError::AccessDenied);
+    }
     slots_[*handle] = {Kind::File, fd, true, true};
     return DosResult::success(*handle);
+}
+
+UniqueFile DosFiles::create_unique(std::uint8_t attribute) {
+    if (attribute & volume_or_directory) return {DosResult::failure(DosError::AccessDenied), {}};
+    const auto handle = free_handle();
+    if (!handle) return {DosResult::failure(DosError::TooManyOpenFiles), {}};
+    for (std::uint32_t tries = 0; tries < unique_name_tries; ++tries) {
+        std::string name = unique_name(next_unique_++);
+        if (existing_file(name)) continue; // taken, whatever the case of its letters
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              creation_mode(attribute));
+        if (fd < 0 && errno == EEXIST) continue; // another program was quicker
+        if (fd < 0)
+            return {DosResult::failure(error_from_errno(errno, DosError::PathNotFound)), {}};
+        slots_[*handle] = {Kind::File, fd, true, true};
+        return {DosResult::success(*handle), std::move(name)};
+    }
+    return {DosResult::failure(DosError::AccessDenied), {}};
 }
 
 DosResult DosFiles::open(std::string_view dos_name, std::uint8_t access) {
@@ -156,7 +228,8 @@ DosResult DosFiles::open(std::string_view dos_name, std::uint8_t access) {
         return DosResult::failure(DosError::AccessDenied);
     const auto handle = free_handle();
     if (!handle) return DosResult::failure(DosError::TooManyOpenFiles);
-    const int fd = ::open(path->c_str(), modes[mode].flags | O_CLOEXEC);
+    const int no_follow = modes[mode].writable ? O_NOFOLLOW : 0; // never write through a link
+    const int fd = ::open(path->c_str(), modes[mode].flags | no_follow | O_CLOEXEC);
     if (fd < 0) return DosResult::failure(error_from_errno(errno, DosError::FileNotFound));
     slots_[*handle] = {Kind::File, fd, modes[mode].readable, modes[mode].writable};
     return DosResult::success(*handle);
@@ -238,19 +311,28 @@ DosResult DosFiles::remove(std::string_view dos_name) {
 }
 
 DosResult DosFiles::rename(std::string_view old_dos_name, std::string_view new_dos_name) {
-    const auto old_name = host_name_for(old_dos_name);
-    if (!old_name) return DosResult::failure(DosError::FileNotFound);
-    const auto new_name = host_name_for(new_dos_name);
-    if (!new_name) return DosResult::failure(DosError::PathNotFound);
-    const auto old_path = existing_file(*old_name);
-    if (!old_path) return DosResult::failure(DosError::FileNotFound);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*old_path, ec))
-        return DosResult::failure(DosError::AccessDenied);
+    const Move move = names_of_move(old_dos_name, new_dos_name);
+    if (move.refused) return DosResult::failure(*move.refused);
     // DOS never renames over a file; a new name that differs only in case is the same file.
-    const auto taken = existing_file(*new_name);
-    if (taken && *taken != *old_path) return DosResult::failure(DosError::AccessDenied);
-    if (::rename(old_path->c_str(), new_name->c_str()) != 0)
+    const auto taken = existing_file(move.to);
+    if (taken && *taken != move.from) return DosResult::failure(DosError::AccessDenied);
+    if (::rename(move.from.c_str(), move.to.c_str()) != 0)
+        return DosResult::failure(error_from_errno(errno, DosError::PathNotFound));
+    return DosResult::success(0);
+}
+
+// Differs from the original: a finished file takes its name in one step, over whatever bore it.
+DosResult DosFiles::replace(std::string_view old_dos_name, std::string_view new_dos_name) {
+    const Move move = names_of_move(old_dos_name, new_dos_name);
+    if (move.refused) return DosResult::failure(*move.refused);
+    // The entry that bears the name already keeps its spelling; a link there is replaced.
+    const std::string target = existing_file(move.to).value_or(move.to);
+    if (const auto before = entry_status(target)) {
+        const bool read_only = S_ISREG(before->st_mode) && !has_write_permission(*before);
+        if (S_ISDIR(before->st_mode) || read_only)
+            return DosResult::failure(DosError::AccessDenied);
+    }
+    if (::rename(move.from.c_str(), target.c_str()) != 0)
         return DosResult::failure(error_from_errno(errno, DosError::PathNotFound));
     return DosResult::success(0);
 }

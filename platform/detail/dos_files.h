@@ -1,7 +1,8 @@
 #pragma once
 // DOS file handles over the host's files. Names are plain 8.3 file names in the current directory,
 // matched without regard to case as DOS does; a name with a directory part or a drive fails like a
-// missing file, so nothing outside the current directory is ever reached.
+// missing file, so nothing outside the current directory is ever reached. Nothing is ever written
+// through a symbolic link.
 #include "platform/dos_result.h"
 
 #include <array>
@@ -36,6 +37,9 @@ class DosFiles {
     DosResult seek(std::uint16_t handle, std::uint8_t method, std::int32_t distance); // 42h
     DosResult remove(std::string_view name);                                          // 41h
     DosResult rename(std::string_view old_name, std::string_view new_name);           // 56h
+    UniqueFile create_unique(std::uint8_t attribute);                                 // 5Ah
+    // Not DOS: the service's replace_file.
+    DosResult replace(std::string_view old_name, std::string_view new_name);
 
     // Handles 0–4: the standard devices (console, console, console, AUX, PRN).
     bool is_console(std::uint16_t handle) const;
@@ -52,6 +56,7 @@ class DosFiles {
     std::optional<std::uint16_t> free_handle() const;
     Slot* file(std::uint16_t handle);
 
+    std::uint32_t next_unique_ = 0; // the next name 5Ah tries
     std::array<Slot, handle_count> slots_ = {{
         {Kind::Console},
         {Kind::Console},

@@ -1,6 +1,7 @@
 // Decompressing a stream into a file of the current directory: it replaces a file of that name,
 // and only a complete file ever takes the name.
 #include "archive_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <sys/stat.h>
 
@@ -22,20 +23,36 @@ TEST_F(ArchiveTest, AFileIsWrittenWholeAndReplacesAnEarlierOne) {
     archive().extract_to_file(offsets()[1], std::string_view("OLVASS.TXT  \0", 13));
 
     EXPECT_EQ(read_file("ZQ#49_1.MOD"), module);
-    EXPECT_EQ(read_file("ZQ49TEXT.001"), text); // the name as DOS spells it
+    EXPECT_EQ(read_file("zq49text.001"), text); // the earlier entry keeps its spelling
     EXPECT_EQ(read_file("OLVASS.TXT"), text);
     EXPECT_EQ(directory_listing(), (std::set<std::string>{program_file_name, "ZQ#49_1.MOD",
-                                                          "ZQ49TEXT.001", "OLVASS.TXT"}));
+                                                          "zq49text.001", "OLVASS.TXT"}));
     expect_all_handles_closed();
 }
 
-TEST_F(ArchiveTest, ATargetBearingTheTemporaryNameIsWrittenAllTheSame) {
-    const Bytes text = prose(500);
+// What lies in the way: a link under the target's name is replaced, and entries under the names
+// that the DOS hands out for new files are passed by; nothing outside the folder changes.
+TEST_F(ArchiveTest, LinksAndTakenNamesInTheFolderAreNeverWrittenThrough) {
+    const Bytes text = prose(5000);
     write_container({dcl::implode(text, text_stream)});
-    archive().extract_to_file(offsets()[0], ContentArchive::output_temp_name);
-    EXPECT_EQ(read_file(ContentArchive::output_temp_name), text);
-    EXPECT_EQ(directory_listing(),
-              (std::set<std::string>{program_file_name, ContentArchive::output_temp_name}));
+    const ScratchFolder outside("zq-archive-outside");
+    const Bytes kept = random_bytes(300, 25);
+    write_file(outside / "kept", kept);
+    fs::create_symlink(outside / "kept", "OUT.BIN");
+    fs::create_symlink(outside / "kept", "00000000"); // the first fresh name of a run
+    fs::create_symlink(outside / "made", "00000001"); // a link to nothing yet
+    fs::create_directory("00000002");
+    auto before = directory_listing();
+
+    archive().extract_to_file(offsets()[0], "OUT.BIN");
+
+    EXPECT_FALSE(fs::is_symlink("OUT.BIN"));
+    EXPECT_EQ(read_file("OUT.BIN"), text);
+    EXPECT_EQ(read_file(outside / "kept"), kept);
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    EXPECT_EQ(directory_listing(), before);
+    for (const char* name : {"00000000", "00000001"}) EXPECT_TRUE(fs::is_symlink(name)) << name;
+    expect_all_handles_closed();
 }
 
 // One way for an extraction to a file to fail: what it does to the directory first, and the
@@ -45,6 +62,7 @@ struct FileFailure {
     const char* target;
     std::function<void()> prepare;
     std::string reason;
+    std::optional<std::uint64_t> disk_room = {}; // a disk that holds no file larger than this
 };
 void PrintTo(const FileFailure& f, std::ostream* os) {
     *os << f.name;
@@ -57,13 +75,8 @@ std::vector<FileFailure> file_failures() {
         {"DamagedStream", "OUT.BIN", [] { write_file("OUT.BIN", earlier); },
          "the stream at archive offset DAMAGED of ZQ#49.EXE cannot be decoded: "
          "the input ends before the end-of-stream code"},
-        // A disk with no room: the temporary file leads to a full device.
-        {"NoRoom", "OUT.BIN",
-         [] {
-             write_file("OUT.BIN", earlier);
-             fs::create_symlink("/dev/full", ContentArchive::output_temp_name);
-         },
-         "cannot write OUT.BIN: the disk is full"},
+        {"NoRoom", "OUT.BIN", [] { write_file("OUT.BIN", earlier); },
+         "cannot write OUT.BIN: the disk is full", 5000},
         {"NameIsADirectory", "OUT.BIN", [] { fs::create_directory("OUT.BIN"); },
          "cannot replace OUT.BIN in the current directory: Access denied"},
         {"EarlierFileIsReadOnly", "OUT.BIN",
@@ -76,12 +89,6 @@ std::vector<FileFailure> file_failures() {
          "cannot create OUT?.BIN in the current directory: Invalid file name or path"},
         {"NameOutsideTheDirectory", "../OUT.BIN", [] {},
          "cannot create ../OUT.BIN in the current directory: Invalid file name or path"},
-        {"TemporaryNameTaken", "OUT.BIN",
-         [] {
-             write_file("OUT.BIN", earlier);
-             fs::create_directory(ContentArchive::output_temp_name);
-         },
-         "cannot create OUT.BIN in the current directory: Access denied"},
     };
 }
 
@@ -97,14 +104,16 @@ TEST_P(FileFailures, AreFatalAndLeaveTheEarlierFileAndNothingElse) {
     const std::uint32_t offset = damaged_case ? offsets()[1] : offsets()[0];
 
     f.prepare();
-    // A temporary file found in the way is the extraction's own: it goes too.
-    auto before = directory_listing();
-    if (fs::is_symlink(ContentArchive::output_temp_name))
-        before.erase(ContentArchive::output_temp_name);
+    const auto before = directory_listing();
     std::string reason = f.reason;
     if (const auto p = reason.find("DAMAGED"); p != std::string::npos)
         reason.replace(p, 7, std::to_string(offset));
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(offset, f.target); }), reason);
+    EXPECT_EQ(fatal_reason([&] {
+                  std::optional<FileSizeLimit> full;
+                  if (f.disk_room) full.emplace(*f.disk_room);
+                  archive().extract_to_file(offset, f.target);
+              }),
+              reason);
 
     EXPECT_EQ(directory_listing(), before);
     if (fs::is_regular_file("OUT.BIN")) {

@@ -109,6 +109,22 @@ TEST_F(ToolTest, AFailureLeavesAnExistingOutputUntouched) {
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.imp", "out.bin"}));
 }
 
+// The output is a new file that replaces a link of its name; the link's target stays as it was.
+TEST_F(ToolTest, ALinkAtTheOutputIsReplacedNotWrittenThrough) {
+    const Bytes original = prose(3000);
+    write_file(file("text.txt"), original);
+    ASSERT_EQ(run({"implode", file("text.txt"), file("text.imp")}).exit_code, 0);
+    const zq::test::ScratchFolder outside("zq49-tool-outside");
+    const Bytes kept = {'k', 'e', 'p', 't'};
+    write_file(outside / "kept", kept);
+    fs::create_symlink(outside / "kept", file("out.txt"));
+    ASSERT_EQ(run({"explode", file("text.imp"), file("out.txt")}).exit_code, 0);
+    EXPECT_FALSE(fs::is_symlink(file("out.txt")));
+    EXPECT_EQ(read_file(file("out.txt")), original);
+    EXPECT_EQ(read_file(outside / "kept"), kept);
+    EXPECT_EQ(files(), (std::vector<std::string>{"out.txt", "text.imp", "text.txt"}));
+}
+
 TEST_F(ToolTest, UnknownOrMissingCommandsShowTheUsage) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"squeeze"}}) {

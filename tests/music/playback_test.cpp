@@ -4,8 +4,12 @@
 
 #include "common/fatal_error.h"
 #include "tests/fixture/fixture_content.h"
+#include "tests/support/file_size_limit.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
 
 namespace zq::test {
 namespace {
@@ -199,18 +203,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlaybackTest, ASnapshotThatCannotBeCreatedEndsTheProgram) {
+std::set<std::string> directory_listing() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The state file is written whole or not at all: the earlier one stays and no temporary file.
+struct SnapshotFailure {
+    const char* name;
+    std::function<void()> prepare;
+    std::optional<std::uint64_t> disk_room;
+    const char* reason;
+};
+void PrintTo(const SnapshotFailure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class SnapshotFailures : public PlaybackTest,
+                         public ::testing::WithParamInterface<SnapshotFailure> {};
+
+TEST_P(SnapshotFailures, EndTheProgramAndKeepTheEarlierStateFile) {
     start("wait 1000\n");
-    std::filesystem::create_directory("$$$$ZQ49.TMP");
+    const std::vector<std::uint8_t> earlier(35'732, 0xE5);
+    GetParam().prepare();
+    const auto before = directory_listing();
     try {
+        std::optional<FileSizeLimit> full;
+        if (GetParam().disk_room) full.emplace(*GetParam().disk_room);
         snapshot_->save_player_snapshot();
-        FAIL() << "the snapshot was taken";
+        ADD_FAILURE() << "the snapshot was taken";
     } catch (const FatalError& error) {
-        EXPECT_EQ(error.reason.rfind("cannot create $$$$ZQ49.TMP in the current directory: ", 0),
-                  0u)
-            << error.reason;
+        EXPECT_EQ(error.reason, GetParam().reason);
+    }
+    EXPECT_EQ(directory_listing(), before);
+    if (std::filesystem::is_regular_file("$$$$ZQ49.TMP")) {
+        EXPECT_EQ(read_file("$$$$ZQ49.TMP"), earlier);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SnapshotFailures,
+    ::testing::Values(
+        SnapshotFailure{"FullDisk",
+                        [] { write_file("$$$$ZQ49.TMP", std::vector<std::uint8_t>(35'732, 0xE5)); },
+                        4096, "cannot write $$$$ZQ49.TMP: the disk is full"},
+        SnapshotFailure{"DirectoryInItsPlace",
+                        [] { std::filesystem::create_directory("$$$$ZQ49.TMP"); }, std::nullopt,
+                        "cannot replace $$$$ZQ49.TMP in the current directory: Access denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zq::test

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace zq::test {
 namespace {
 
@@ -25,7 +27,7 @@ class DosTest : public PcTest {
         for (int i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i);
         return b;
     }
-    static std::string read_host_file(const std::string& name) {
+    static std::string read_host_file(const std::filesystem::path& name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -51,6 +53,78 @@ TEST_F(DosTest, CreateTruncatesAnExistingFileWhateverTheCaseOfItsName) {
     dos().close_file(h);
     EXPECT_EQ(read_host_file("old.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists("OLD.TXT") && !std::filesystem::exists("old.txt"));
+}
+
+// Whatever stands under the name that is not a plain file, the create call refuses it and
+// writes nothing anywhere.
+TEST_F(DosTest, CreateNeverWritesThroughALinkNorIntoAnythingButAPlainFile) {
+    const ScratchFolder outside("zq-dos-outside");
+    { std::ofstream(outside / "kept") << "kept"; }
+    std::filesystem::create_symlink(outside / "kept", "LINK.TXT");
+    std::filesystem::create_symlink(outside / "made", "DANGLING.TXT");
+    std::filesystem::create_directory("DIR.TXT");
+    ASSERT_EQ(::mkfifo("PIPE.TXT", 0644), 0);
+    for (const char* name : {"LINK.TXT", "link.txt", "DANGLING.TXT", "DIR.TXT", "PIPE.TXT"})
+        EXPECT_EQ(dos().create_file(name, 0x20).error(), DosError::AccessDenied) << name;
+    EXPECT_EQ(read_host_file(outside / "kept"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(outside / "made"));
+    EXPECT_EQ(dos().open_file("LINK.TXT", 1).error(),
+              DosError::AccessDenied); // nor opened to write
+}
+
+TEST_F(DosTest, CreateUniqueFileGivesFreshNamesAndPassesTakenOnes) {
+    { std::ofstream("00000001") << "taken"; }
+    std::filesystem::create_symlink("/nowhere", "00000002");
+    std::vector<std::string> names;
+    for (int i = 0; i < 2; ++i) {
+        const UniqueFile file = dos().create_unique_file(0x20);
+        ASSERT_TRUE(file.result.ok());
+        EXPECT_EQ(dos().write_file(static_cast<std::uint16_t>(file.result.value), {{'n'}}).value,
+                  1u);
+        dos().close_file(static_cast<std::uint16_t>(file.result.value));
+        names.push_back(file.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"00000000", "00000003"}));
+    EXPECT_EQ(read_host_file("00000000"), "n");
+    EXPECT_EQ(read_host_file("00000001"), "taken");
+    EXPECT_TRUE(std::filesystem::is_symlink("00000002"));
+    // A second DOS in the same folder, as a second program would be, passes the first one's.
+    DosFiles other;
+    const UniqueFile third = other.create_unique(0x20);
+    EXPECT_EQ(third.name, "00000004");
+}
+
+TEST_F(DosTest, ReplaceFileTakesTheNameOverAFileOrALinkInOneStep) {
+    const ScratchFolder outside("zq-dos-outside");
+    { std::ofstream(outside / "kept") << "kept"; }
+    std::filesystem::create_symlink(outside / "kept", "LINK.TXT");
+    { std::ofstream("old.txt") << "earlier"; }
+    for (const auto& [content, name] :
+         {std::pair{"a", "LINK.TXT"}, {"b", "OLD.TXT"}, {"c", "NEW.TXT"}, {"d", "NEW.TXT"}}) {
+        dos().close_file(create_with("FRESH.TMP", {static_cast<std::uint8_t>(content[0])}));
+        EXPECT_TRUE(dos().replace_file("FRESH.TMP", name).ok()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink("LINK.TXT"));
+    EXPECT_EQ(read_host_file("LINK.TXT"), "a");
+    EXPECT_EQ(read_host_file(outside / "kept"), "kept");
+    EXPECT_EQ(read_host_file("old.txt"), "b"); // the entry that bore the name keeps its spelling
+    EXPECT_FALSE(std::filesystem::exists("OLD.TXT") && !std::filesystem::exists("old.txt"));
+    EXPECT_EQ(read_host_file("NEW.TXT"), "d");
+    EXPECT_FALSE(std::filesystem::exists("FRESH.TMP"));
+}
+
+TEST_F(DosTest, ReplaceFileRefusesADirectoryAReadOnlyFileAndBadNames) {
+    std::filesystem::create_directory("DIR");
+    dos().close_file(static_cast<std::uint16_t>(dos().create_file("KEEP.TXT", 0x21).value));
+    dos().close_file(create_with("FRESH.TMP", {'f'}));
+    EXPECT_EQ(dos().replace_file("FRESH.TMP", "DIR").error(), DosError::AccessDenied);
+    EXPECT_EQ(dos().replace_file("FRESH.TMP", "KEEP.TXT").error(), DosError::AccessDenied);
+    EXPECT_EQ(dos().replace_file("FRESH.TMP", "../OUT.TXT").error(), DosError::PathNotFound);
+    EXPECT_EQ(dos().replace_file("MISSING.TMP", "NEW.TXT").error(), DosError::FileNotFound);
+    EXPECT_EQ(dos().replace_file("DIR", "NEW.TXT").error(), DosError::AccessDenied);
+    EXPECT_TRUE(std::filesystem::is_directory("DIR"));
+    EXPECT_EQ(std::filesystem::file_size("KEEP.TXT"), 0u);
+    EXPECT_EQ(read_host_file("FRESH.TMP"), "f");
 }
 
 struct SeekCase {

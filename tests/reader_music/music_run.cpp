@@ -4,11 +4,17 @@
 #include "host/script.h"
 #include "issue/builder/program_file.h"
 #include "platform/detail/memory_arena.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zq::test {
 
@@ -86,13 +92,19 @@ std::vector<std::uint8_t> MusicRun::blob(BlobIndex index) const {
     return program.explode_at(tables.blobs[index], "a fixture blob");
 }
 
-MusicRun run_music(const std::string& name, const std::string& script_text) {
+MusicRun music_folder(const std::string& name) {
     MusicRun run;
     run.scratch = std::make_unique<ScratchFolder>("zq-reader-music-" + name);
     run.folder = run.scratch->path();
     for (const char* file : {"ZQ#49.EXE", "issue.json"})
         std::filesystem::copy_file(program_folder / file, run.folder / file);
     run.tables = load_issue_json(run.folder / "issue.json");
+    return run;
+}
+
+MusicRun run_music(const std::string& name, const std::string& script_text, const RunSetup& setup) {
+    MusicRun run = music_folder(name);
+    if (setup.prepare) setup.prepare(run.folder);
 
     const host::Script script = host::parse_script(script_text);
     const auto shots = output_root / name;
@@ -103,8 +115,47 @@ MusicRun run_music(const std::string& name, const std::string& script_text) {
         std::make_unique<Pc>(host::apply_machine_lines(script, apply_machine_setting), *run.host);
     run.host->watch(*run.pc);
     const InFolder inside(run.folder);
+    std::optional<FileSizeLimit> full;
+    if (setup.disk_room) full.emplace(*setup.disk_room);
     run.outcome = run_reader(*run.pc, run.tables.data());
     return run;
+}
+
+std::vector<int> run_readers_at_once(const MusicRun& run, const std::string& script_text,
+                                     int count) {
+    const host::Script script = host::parse_script(script_text);
+    int start[2];
+    if (::pipe(start) != 0) throw std::runtime_error("no pipe");
+    std::vector<pid_t> readers;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(start[1]);
+            char go = 0; // the parent's close lets every reader go at once
+            while (::read(start[0], &go, 1) < 0 && errno == EINTR) continue;
+            int code = -1;
+            try {
+                host::ScriptedHost host(script);
+                Pc pc(host::apply_machine_lines(script, apply_machine_setting), host);
+                const InFolder inside(run.folder);
+                const ReaderOutcome outcome = run_reader(pc, run.tables.data());
+                if (!outcome.script_ended) code = outcome.exit_code;
+            } catch (...) {
+            }
+            ::_exit(code < 0 ? 255 : code);
+        }
+        if (pid > 0) readers.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    std::vector<int> codes;
+    for (const pid_t pid : readers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) != 255;
+        codes.push_back(ended ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
 }
 
 IntroFrames intro_frames(const MusicRun& run) {

@@ -13,8 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +83,24 @@ struct MusicRun {
     std::vector<std::uint8_t> blob(BlobIndex index) const;
 };
 
+// What a run finds in its folder besides the program file, and the room on its disk.
+struct RunSetup {
+    std::function<void(const std::filesystem::path& folder)> prepare;
+    std::optional<std::uint64_t> disk_room; // no file the run writes grows past this
+};
+
 // `name` names the scratch folder and the folder of the shots
 // (build/test-output/reader_music/NAME).
-MusicRun run_music(const std::string& name, const std::string& script_text);
+MusicRun run_music(const std::string& name, const std::string& script_text,
+                   const RunSetup& setup = {});
+
+// A scratch folder with the fixture's program file and issue.json, and its tables; no run yet.
+MusicRun music_folder(const std::string& name);
+
+// Readers started at once in the folder of `run`, one process each, on the same script: how each
+// ended (its exit code, or -1 when it did not end by itself with one).
+std::vector<int> run_readers_at_once(const MusicRun& run, const std::string& script_text,
+                                     int count);
 
 // The intro as the display showed it, in mode 13h: its first frame with the display on (the
 // mode set's own frames are blanked), the first in the picture's

@@ -2,6 +2,7 @@
 // export it from its folder, and every export reads back.
 #include "issue/builder/file_io.h"
 #include "tests/fixture/fixture_content.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -128,6 +129,30 @@ TEST(ProgramFile, ExportWritesArticlesAsUtf8AndPicturesAsPng) {
     ASSERT_EQ(background.pixels.size(), 640u * 480u);
     EXPECT_EQ(background.pixels[420 * 640 + 100], 32);
     EXPECT_EQ(background.palette[3 * 32], 42 * 255 / 63);
+}
+
+TEST(ProgramFile, ExportReplacesLinksInItsFolderAndNeverWritesThroughThem) {
+    const test::ScratchFolder outside("zq49-export-outside");
+    const fs::path out = fs::path(ZQ49_TEST_SCRATCH_DIR) / "export-links";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::vector<std::uint8_t> kept = {'k', 'e', 'p', 't'};
+    const std::vector<std::string> names = {"p1-r02.txt", "p2-r02-OLVASS.TXT", "main.mod",
+                                            "title.png"};
+    for (const auto& name : names) {
+        test::write_file(outside / name, kept);
+        fs::create_symlink(outside / name, out / name);
+    }
+    const CommandResult run = run_in(program_dir, "'" + zq49 + "' export '" + out.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const auto& name : names) {
+        EXPECT_FALSE(fs::is_symlink(out / name)) << name;
+        EXPECT_EQ(test::read_file(outside / name), kept) << name;
+    }
+    EXPECT_EQ(read_file_bytes(out / "p1-r02.txt"),
+              read_file_bytes(fixture_sources / "articles" / "koszonto.txt"));
+    EXPECT_EQ(read_file_bytes(out / "main.mod"), fixture::make_module(2));
+    EXPECT_EQ(read_png(out / "title.png").width, 640);
 }
 
 TEST(ProgramFile, ExportWithoutAProgramFileFailsWithAMessage) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace zq::test {
 namespace {
 
@@ -199,6 +201,12 @@ const BadInput bad_inputs[] = {
      "manifest.json: pages[0][3]", "file name \"TOOLBOXES.CO\" (the title's first 12 characters)"},
     {"file row with a space in its name", [](auto& w) { row(w, 3)["title"] = "TO OL.COM"; },
      "manifest.json: pages[0][3]", "is not a plain 8.3 DOS file name"},
+    {"file row named as the program file",
+     [](auto& w) { row(w, 3)["title"] = "zq#49.exe   új változat"; }, "manifest.json: pages[0][3]",
+     "file name \"zq#49.exe\" names the program file, which no file row may write"},
+    {"file row named as a device", [](auto& w) { row(w, 3)["title"] = "PRN.COM"; },
+     "manifest.json: pages[0][3]",
+     "file name \"PRN.COM\" names the DOS device PRN, which no file row may write"},
 };
 
 class Rejects : public ::testing::TestWithParam<BadInput> {};
@@ -238,6 +246,39 @@ TEST(Builder, AFailedBuildLeavesTheEarlierOutputsInPlace) {
         EXPECT_EQ(read_file_bytes(workspace.outdir() / name), before[i++]) << name;
     EXPECT_EQ(std::distance(fs::directory_iterator(workspace.outdir()), fs::directory_iterator()),
               3);
+}
+
+TEST(Builder, OutputsReplaceLinksAndNeverWriteThroughThem) {
+    IssueWorkspace workspace;
+    const ScratchFolder outside("zq49-builder-outside");
+    fs::create_directories(workspace.outdir());
+    const fs::path depfile = workspace.root() / "issue.d";
+    const std::vector<fs::path> outputs = {workspace.outdir() / archive_file_name,
+                                           workspace.outdir() / tables_source_name,
+                                           workspace.outdir() / issue_json_name, depfile};
+    const Bytes kept = {'k', 'e', 'p', 't'};
+    // And under the first temporary name this process would give each output.
+    const auto first_temporary = [](const fs::path& output) {
+        return output.parent_path() / ("." + output.filename().string() + ".zq49-" +
+                                       std::to_string(::getpid()) + "-0.tmp");
+    };
+    for (const auto& output : outputs) {
+        write_file(outside / output.filename(), kept);
+        fs::create_symlink(outside / output.filename(), output);
+        fs::create_symlink(outside / ("temporary-" + output.filename().string()),
+                           first_temporary(output));
+    }
+    workspace.write("manifest.json", workspace.manifest.dump(2));
+    build_issue({workspace.manifest_path(), workspace.outdir(), {}, depfile});
+    for (const auto& output : outputs) {
+        EXPECT_FALSE(fs::is_symlink(output)) << output;
+        EXPECT_GT(fs::file_size(output), kept.size()) << output;
+        EXPECT_EQ(read_file(outside / output.filename()), kept) << output;
+        EXPECT_TRUE(fs::is_symlink(first_temporary(output))) << output;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(workspace.outdir()), fs::directory_iterator()),
+              6);
 }
 
 TEST(Builder, TheLongestTextThatFitsIsAccepted) {

@@ -4,6 +4,7 @@
 #include "issue/builder/loaded_issue.h"
 #include "issue/builder/pcx_picture.h"
 #include "tests/issue/builder/issue_workspace.h"
+#include "tests/support/reserved_name_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,16 @@ TEST(FileRowName, TakesTheFirstTwelveCharactersLessTrailingSpaces) {
     for (const char* bad : {"", "   A.TXT", ".TXT", "A.", "A.TEXT", "A/B.TXT", "C:X.COM", "A..B",
                             "ÁRVÍZ.TXT", "A B.TXT", "123456789.TX", "A.B.C", "A*.TXT", "A+B.COM"})
         EXPECT_TRUE(file_row_name_fault(title(bad))) << bad;
+}
+
+TEST(FileRowName, RefusesTheProgramsOwnFilesAndTheDevicesWhateverTheirCase) {
+    for (const auto& [name, what] : reserved_name_cases)
+        EXPECT_EQ(
+            file_row_name_fault(title(std::string(name).append(12 - name.size(), ' ') + "leírás")),
+            "file name \"" + std::string(name) + "\" names " + std::string(what) +
+                ", which no file row may write");
+    for (const auto name : near_miss_names)
+        EXPECT_FALSE(file_row_name_fault(title(std::string(name)))) << name;
 }
 
 TEST(ArticleText, ConvertsLineEndsAndCharacters) {
