@@ -3,6 +3,9 @@
 #include "issue/builder/issue_error.h"
 #include "issue/builder/stream_codec.h"
 
+#include "common/stream_check.h"
+#include "dcl/explode.h"
+
 namespace zq {
 
 ProgramFile::ProgramFile(const std::filesystem::path& file, const IssueData& issue)
@@ -24,6 +27,24 @@ std::span<const std::uint8_t> ProgramFile::from(std::uint32_t offset) const {
 
 Bytes ProgramFile::explode_at(std::uint32_t offset, const std::string& what) const {
     return explode_stream(from(offset), name_ + ": " + what);
+}
+
+CheckedStream ProgramFile::stream(const StreamItem& item) const {
+    if (item.offset >= bytes_.size() - archive_start_)
+        return {{}, damaged(item, "it starts past the end of the file")};
+    const auto tail = std::span(bytes_).subspan(archive_start_ + item.offset);
+    CheckedStream out;
+    if (item.imploded()) {
+        auto result = dcl::explode(tail);
+        if (!result.ok()) return {{}, damaged(item, dcl::describe(result.error))};
+        out.bytes = std::move(result.bytes);
+    } else {
+        out.bytes.assign(tail.begin(), tail.end());
+    }
+    StreamChecker checker;
+    checker.add(out.bytes);
+    if (auto fault = checker.fault(item.expected)) return {{}, damaged(item, *fault)};
+    return out;
 }
 
 } // namespace zq

@@ -43,8 +43,10 @@ class XmsTest : public ScreenTest {
         store_ = std::make_unique<XmsStore>(pc(), screen(), pointer(), *work_buffer_, issue_);
     }
 
-    // "ZQ#49.EXE": an image, then an archive whose blob 4 is the PBM with `pixels`.
-    void write_program_file(const std::vector<std::uint8_t>& pixels) {
+    // "ZQ#49.EXE": an image, then an archive whose blob 4 is the PBM with `pixels`, and the
+    // tables that describe it; `tail` is appended behind the picture, unknown to them.
+    void write_program_file(const std::vector<std::uint8_t>& pixels,
+                            const std::vector<std::uint8_t>& tail = {}) {
         constexpr std::size_t image_size = 5'000;
         constexpr std::size_t before_blob = 1'234; // the archive's other streams
         std::vector<std::uint8_t> file(image_size + before_blob, 0x4D);
@@ -56,8 +58,11 @@ class XmsTest : public ScreenTest {
         file.insert(file.end(), headers.begin(), headers.end());
         file.insert(file.end(), pixels.begin(), pixels.end());
         blobs_[background_blob] = before_blob;
+        checks_.blobs[background_blob] =
+            stream_check_of(std::span(file).subspan(image_size + before_blob));
+        file.insert(file.end(), tail.begin(), tail.end());
         issue_.archive_offset_from_end =
-            -static_cast<std::int32_t>(before_blob + picture_body_at + pixels.size());
+            -static_cast<std::int32_t>(before_blob + picture_body_at + pixels.size() + tail.size());
         write_file("ZQ#49.EXE", file);
     }
 
@@ -73,7 +78,8 @@ class XmsTest : public ScreenTest {
     MenuTable menu_{};
     BlobTable blobs_{100, 200, 300, 400, 0};
     SongLine song_line_{};
-    IssueData issue_{menu_, blobs_, 0, menu_palette_, song_line_};
+    IssueChecks checks_{};
+    IssueData issue_{menu_, blobs_, 0, menu_palette_, song_line_, checks_};
 
   private:
     std::unique_ptr<WorkBuffer> work_buffer_ = std::make_unique<WorkBuffer>();
