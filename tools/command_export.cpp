@@ -139,7 +139,8 @@ int run_export(Arguments arguments) {
         out.blobs();
         if (out.damaged() != 0)
             throw ToolError(std::to_string(out.damaged()) +
-                            " damaged streams were not exported (zq49 verify lists them all)");
+                            (out.damaged() == 1 ? " damaged stream was" : " damaged streams were") +
+                            " not exported");
     }
     return 0;
 }

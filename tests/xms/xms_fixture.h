@@ -44,13 +44,13 @@ class XmsTest : public ScreenTest {
     }
 
     // "ZQ#49.EXE": an image, then an archive whose blob 4 is the PBM with `pixels`, and the
-    // tables that describe it; `tail` is appended behind the picture, unknown to them.
-    void write_program_file(const std::vector<std::uint8_t>& pixels,
-                            const std::vector<std::uint8_t>& tail = {}) {
+    // tables that describe it. A `change` of size after the check was taken (bytes cut off the
+    // end, or zeros added) is told to the locator.
+    void write_program_file(const std::vector<std::uint8_t>& pixels, std::int64_t change = 0) {
         constexpr std::size_t image_size = 5'000;
         constexpr std::size_t before_blob = 1'234; // the archive's other streams
         std::vector<std::uint8_t> file(image_size + before_blob, 0x4D);
-        std::vector<std::uint8_t> headers(picture_body_at, 0xEE); // never read
+        std::vector<std::uint8_t> headers(picture_body_at, 0xEE); // no field is looked at
         const char* form = "FORM";
         std::copy(form, form + 4, headers.begin());
         const char* body = "BODY";
@@ -60,9 +60,8 @@ class XmsTest : public ScreenTest {
         blobs_[background_blob] = before_blob;
         checks_.blobs[background_blob] =
             stream_check_of(std::span(file).subspan(image_size + before_blob));
-        file.insert(file.end(), tail.begin(), tail.end());
-        issue_.archive_offset_from_end =
-            -static_cast<std::int32_t>(before_blob + picture_body_at + pixels.size() + tail.size());
+        file.resize(static_cast<std::size_t>(static_cast<std::int64_t>(file.size()) + change));
+        issue_.archive_offset_from_end = -static_cast<std::int32_t>(file.size() - image_size);
         write_file("ZQ#49.EXE", file);
     }
 
