@@ -10,6 +10,15 @@ struct LoopResponse {
     ActionCode action;
     void (Reader::*respond)();
 };
+
+// The file name of a file row, or a fatal error that names the row first.
+std::string refused_unless_plain(const StreamItem& item, const ItemFileName& item_file_name) {
+    try {
+        return plain_item_file_name(item_file_name);
+    } catch (const FatalError& error) {
+        throw FatalError{item.name() + " is refused: " + error.reason};
+    }
+}
 } // namespace
 
 void Reader::run_menu_loop() {
@@ -106,8 +115,8 @@ void Reader::write_item_file(std::size_t index) {
 
     // Differs from the original: the name given to the file system drops the title's trailing
     // spaces, and a title that makes no plain file name is refused before anything is written.
-    const std::string name = plain_item_file_name(item_file_name_);
-    archive_.extract_to_file(row_stream(issue_, index), name);
+    const StreamItem item = row_stream(issue_, index);
+    archive_.extract_to_file(item, refused_unless_plain(item, item_file_name_));
 
     screen_.set_graphics_mode();
     input_.init_mouse();

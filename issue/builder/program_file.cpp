@@ -13,8 +13,9 @@ ProgramFile::ProgramFile(const std::filesystem::path& file, const IssueData& iss
     const std::size_t archive_size =
         static_cast<std::size_t>(-std::int64_t{issue.archive_offset_from_end});
     if (issue.archive_offset_from_end >= 0 || archive_size > bytes_.size())
-        throw IssueError(name_, "shorter than the archive its tables describe (" +
-                                    std::to_string(archive_size) + " bytes)");
+        throw IssueError(name_, "the archive lies outside " + name_ +
+                                    ": the file is shorter than the archive's " +
+                                    std::to_string(archive_size) + " bytes");
     archive_start_ = bytes_.size() - archive_size;
 }
 

@@ -131,5 +131,24 @@ INSTANTIATE_TEST_SUITE_P(Streams, Damaged, ::testing::ValuesIn(damages()), [](co
     return name;
 });
 
+// The program file lost the front of its archive: its locator points before the file's start.
+TEST(Damaged, ALocatorBeforeTheStartOfTheFileIsNamedByBoth) {
+    const auto archive_size = static_cast<std::size_t>(-fixture_tables().archive_offset_from_end);
+    const ReaderRun run =
+        run_fixture("damage-archive-outside", std::string(no_music) + "wait 3000\n",
+                    {.damage = [&](Bytes& program) {
+                        program.erase(program.begin(), program.end() - (archive_size - 1));
+                    }});
+    const std::string line = "ZQ#49.EXE: the archive lies outside ZQ#49.EXE: the file is shorter "
+                             "than the archive's " +
+                             std::to_string(archive_size) + " bytes\n";
+    EXPECT_EQ(run.outcome.exit_code, 2);
+    EXPECT_EQ(run.host->error_text(), line);
+    std::filesystem::copy_file(fixture_tables_file(), run.folder / "issue.json");
+    const CommandResult verify = run_in(run.folder, quoted(ZQ49_TOOL) + " verify");
+    EXPECT_EQ(verify.exit_code, 1);
+    EXPECT_EQ(verify.output, "zq49 verify: " + line);
+}
+
 } // namespace
 } // namespace zq::test

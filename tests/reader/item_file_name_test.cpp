@@ -1,6 +1,6 @@
 // The name a file row is written under, and the rows that make no plain file name.
-#include "frame/item_file_name.h"
 #include "common/fatal_error.h"
+#include "frame/item_file_name.h"
 #include "reader_run.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,8 @@ TEST(ItemFileName, ARowWithABadNameEndsTheProgramAndWritesNothing) {
                     }});
     EXPECT_EQ(run.outcome.exit_code, 2);
     EXPECT_EQ(run.host->error_text(),
-              "ZQ#49.EXE: the file row's title \"../OUT.TXT  \" does not begin with a plain file "
-              "name\n");
+              "ZQ#49.EXE: the file p2-r02 \"../OUT.TXT  olvasnivaló\" is refused: the file row's "
+              "title \"../OUT.TXT  \" does not begin with a plain file name\n");
     EXPECT_FALSE(std::filesystem::exists(run.folder.parent_path() / "OUT.TXT"));
     for (const auto& e : std::filesystem::directory_iterator(run.folder))
         EXPECT_EQ(e.path().filename(), "ZQ#49.EXE");
