@@ -54,8 +54,8 @@ std::array<std::uint8_t, 768> eight_bit(std::span<const std::uint8_t> six_bit) {
     return out;
 }
 
-// Writes what it is given; a damaged stream is reported on standard error, as the reader words
-// it, and gets no file.
+// The items of the issue in this folder, each into a file of OUTDIR; a damaged stream is reported
+// on standard error as the reader words it, and gets no file.
 class Export {
   public:
     explicit Export(const fs::path& outdir) : outdir_(outdir) {}
