@@ -11,30 +11,6 @@
 
 namespace zq {
 
-namespace {
-
-// How the reason of a stream that cannot be decoded names it.
-struct StreamWording {
-    std::string_view what;
-    std::string_view of;
-    std::string_view fails;
-};
-constexpr std::array<StreamWording, 2> stream_wordings = {{
-    {"the stream", "of", "cannot be decoded"},
-    {"the picture", "in", "cannot be decompressed"},
-}};
-
-const StreamWording& wording(ContentArchive::StreamUse use) {
-    return stream_wordings[static_cast<std::size_t>(use)];
-}
-
-std::string stream_at(std::uint32_t offset, ContentArchive::StreamUse use) {
-    return std::string(wording(use).what) + " at archive offset " + std::to_string(offset) + " " +
-           std::string(wording(use).of) + " " + program_file_name;
-}
-
-} // namespace
-
 ContentArchive::ContentArchive(Pc& pc, const IssueData& issue, WorkBuffer& work_buffer,
                                platform::ExplodeWorkArea& work_area)
     : pc_(pc), issue_(issue), work_buffer_(work_buffer), work_area_(work_area) {}
@@ -45,8 +21,16 @@ void ContentArchive::open_archive_at(std::uint32_t offset) {
     if (!opened.ok())
         throw FatalError{in_current_directory("cannot open", program_file_name, opened.error())};
     archive_handle_ = static_cast<std::uint16_t>(opened.value);
-    // A failed seek is not looked at: it shows up as a stream that cannot be decoded.
-    dos.seek_file(archive_handle_, Dos::seek_from_end, issue_.archive_offset_from_end);
+    // Differs from the original: a locator that points before the start of the file is named,
+    // not read as a stream from the file's first byte.
+    const DosResult located =
+        dos.seek_file(archive_handle_, Dos::seek_from_end, issue_.archive_offset_from_end);
+    if (!located.ok() || issue_.archive_offset_from_end > 0) {
+        close_archive();
+        throw FatalError{"the archive lies outside " + std::string(program_file_name) +
+                         ": the file is shorter than the archive's " +
+                         std::to_string(-std::int64_t{issue_.archive_offset_from_end}) + " bytes"};
+    }
     skip(static_cast<std::int32_t>(offset));
 }
 
@@ -65,34 +49,43 @@ void ContentArchive::close_archive() {
     pc_.dos().close_file(archive_handle_);
 }
 
-void ContentArchive::explode_stream(std::uint32_t offset, platform::ExplodeWrite write,
-                                    StreamUse use) {
+// Differs from the original: the decoded bytes are checked against the length and CRC-32 that
+// the builder recorded, so a damaged stream is never shown or given a file's name.
+void ContentArchive::explode_stream(const StreamItem& item, platform::ExplodeWrite write) {
     callback_failure_.reset();
-    stream_offset_ = offset;
+    stream_ = item;
+    StreamChecker checker;
     auto read = [this](std::uint8_t* buffer, std::uint16_t* count) {
         return read_archive_chunk(buffer, count);
     };
-    const std::uint16_t result = platform::explode(read, write, work_area_);
-    if (!callback_failure_ && result == 0) return;
+    auto checked_write = [&](std::uint8_t* buffer, std::uint16_t* count) {
+        checker.add({buffer, *count});
+        write(buffer, count);
+    };
+    const std::uint16_t result = platform::explode(read, checked_write, work_area_);
+    std::optional<std::string> failure = std::exchange(callback_failure_, std::nullopt);
+    if (!failure && result != 0)
+        failure = damaged(item, dcl::describe(static_cast<dcl::ExplodeError>(result)));
+    if (!failure)
+        if (auto fault = checker.fault(item.expected)) failure = damaged(item, *fault);
+    if (!failure) return;
     close_archive();
-    if (callback_failure_) throw FatalError{*std::exchange(callback_failure_, std::nullopt)};
-    throw FatalError{stream_at(offset, use) + " " + std::string(wording(use).fails) + ": " +
-                     std::string(dcl::describe(static_cast<dcl::ExplodeError>(result)))};
+    throw FatalError{std::move(*failure)};
 }
 
-void ContentArchive::extract_to_work_buffer(std::uint32_t offset) {
+void ContentArchive::extract_to_work_buffer(const StreamItem& item) {
     work_fill_ = 0;
-    open_archive_at(offset);
+    open_archive_at(item.offset);
     auto append = [this](std::uint8_t* buffer, std::uint16_t* count) {
         append_to_work_buffer(buffer, count);
     };
-    explode_stream(offset, append);
+    explode_stream(item, append);
     close_archive();
 }
 
-void ContentArchive::extract_to_file(std::uint32_t offset, std::string_view name) {
+void ContentArchive::extract_to_file(const StreamItem& item, std::string_view name) {
     Dos& dos = pc_.dos();
-    open_archive_at(offset);
+    open_archive_at(item.offset);
     // Differs from the original: the bytes go to a new file that nothing else bears or links to.
     const UniqueFile created = dos.create_unique_file(Dos::archive_attribute);
     if (!created.result.ok()) {
@@ -106,7 +99,7 @@ void ContentArchive::extract_to_file(std::uint32_t offset, std::string_view name
         write_to_output_file(buffer, count);
     };
     try {
-        explode_stream(offset, write);
+        explode_stream(item, write);
     } catch (FatalError& error) {
         abandon_output(temp_name, std::move(error.reason));
     }
@@ -145,8 +138,8 @@ void ContentArchive::append_to_work_buffer(std::uint8_t* buffer, std::uint16_t* 
     if (callback_failure_) return;
     const std::size_t marker_at = work_data + work_fill_ + *count;
     if (marker_at >= work_buffer_.size()) {
-        fail_once(stream_at(stream_offset_, StreamUse::Extraction) + " decodes to more than " +
-                  std::to_string(work_buffer_capacity) + " bytes, more than the work buffer holds");
+        fail_once(stream_.name() + " decodes to more than " + std::to_string(work_buffer_capacity) +
+                  " bytes, more than the work buffer holds");
         return;
     }
     std::copy_n(buffer, *count, work_buffer_.begin() + work_data + work_fill_);

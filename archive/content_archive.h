@@ -4,6 +4,7 @@
 // Only one extraction is under way at a time: the handles, the fill count and the decoder's work
 // area are shared by all of them (and by the picture viewer, which brings its own write callback).
 #include "archive/issue_data.h"
+#include "archive/stream_item.h"
 #include "common/work_buffer.h"
 #include "platform/explode.h"
 #include "platform/pc.h"
@@ -28,20 +29,20 @@ class ContentArchive {
 
     // Opens the program's file into archive_handle() and puts the file pointer on the byte at
     // archive offset `offset`: from the end of the file back to the archive, then forward.
-    // Throws FatalError when the file cannot be opened.
+    // Throws FatalError when the file cannot be opened or is shorter than the archive.
     void open_archive_at(std::uint32_t offset);
     void close_archive();
 
     // The stream's bytes into the work buffer from offset 6, with 0xFF right behind them;
-    // work_fill() counts them. Throws FatalError when the stream cannot be decoded or would not
-    // fit (more than 64,999 bytes): the buffer is never written past its last byte.
-    void extract_to_work_buffer(std::uint32_t offset);
+    // work_fill() counts them. Throws FatalError when the stream is damaged or would not fit
+    // (more than 64,999 bytes): the buffer is never written past its last byte.
+    void extract_to_work_buffer(const StreamItem& item);
 
     // The stream's bytes into the file `name` (8.3, current directory, ends at its first NUL),
     // replacing a file of that name. They go to a new file of a fresh name first (DOS's 5Ah), and
-    // only the complete file takes the name: on any failure a FatalError is thrown, an earlier
-    // file of that name stays as it was and nothing else is left behind.
-    void extract_to_file(std::uint32_t offset, std::string_view name);
+    // only the complete, undamaged file takes the name: on any failure a FatalError is thrown, an
+    // earlier file of that name stays as it was and nothing else is left behind.
+    void extract_to_file(const StreamItem& item, std::string_view name);
 
     // Between open_archive_at and close_archive: moves the file pointer on by `distance` bytes,
     // and reads the bytes at it as they stand (0 at the end of the file). A read that fails
@@ -49,15 +50,12 @@ class ContentArchive {
     void skip(std::int32_t distance);
     std::uint16_t read_raw(std::span<std::uint8_t> into);
 
-    // What a stream holds, for the reason of a stream that cannot be decoded.
-    enum class StreamUse : std::uint8_t { Extraction, Picture };
-
     // Runs the decompression kit over the stream at the file pointer with read_archive_chunk and
-    // `write` (the picture viewer's way in, between open_archive_at and close_archive). When the
-    // kit fails, a read went wrong or a callback could not take its chunk, it closes the archive
-    // and throws FatalError with the reason, naming `offset`.
-    void explode_stream(std::uint32_t offset, platform::ExplodeWrite write,
-                        StreamUse use = StreamUse::Extraction);
+    // `write` (the picture viewer's way in, between open_archive_at and close_archive), and checks
+    // the decoded bytes against the item's length and CRC-32 when the stream ends. When the kit
+    // fails, the bytes do not match, a read went wrong or a callback could not take its chunk,
+    // it closes the archive and throws FatalError with a reason that names the item.
+    void explode_stream(const StreamItem& item, platform::ExplodeWrite write);
 
     // The callbacks handed to the kit.
     // Reads up to *count bytes at the file pointer, past the stream's end if asked; 0 at the end
@@ -88,7 +86,7 @@ class ContentArchive {
     std::uint16_t work_fill_ = 0;
     // The first thing a callback could not do; the kit goes on, the extraction fails after it.
     std::optional<std::string> callback_failure_;
-    std::uint32_t stream_offset_ = 0;
+    StreamItem stream_; // the one being decoded, for the callbacks' reasons
     std::string_view output_name_;
 };
 

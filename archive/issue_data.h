@@ -4,6 +4,7 @@
 // the issue's description file.
 #include "archive/menu_entry.h"
 #include "common/palette.h"
+#include "common/stream_check.h"
 
 #include <array>
 #include <cstddef>
@@ -27,6 +28,14 @@ enum BlobIndex : std::size_t {
 inline constexpr std::size_t song_line_length = 60;
 using SongLine = std::array<std::uint8_t, song_line_length + 1>;
 
+// What each stream decodes to, kept beside the menu table and the blob table, whose layouts stay
+// as they are: one check per menu row (a label's is that of no bytes) and one per blob, the
+// background's over its bytes as they stand.
+struct IssueChecks {
+    std::array<StreamCheck, menu_entry_count> rows{};
+    std::array<StreamCheck, 5> blobs{};
+};
+
 struct IssueData {
     const MenuTable& menu;
     const BlobTable& blobs;
@@ -34,6 +43,7 @@ struct IssueData {
     std::int32_t archive_offset_from_end;
     const Palette& menu_palette;
     const SongLine& song_line;
+    const IssueChecks& checks;
 };
 
 // The issue the program was built with; defined by the generated tables.

@@ -10,6 +10,15 @@ struct LoopResponse {
     ActionCode action;
     void (Reader::*respond)();
 };
+
+// The file name of a file row, or a fatal error that names the row first.
+std::string refused_unless_plain(const StreamItem& item, const ItemFileName& item_file_name) {
+    try {
+        return plain_item_file_name(item_file_name);
+    } catch (const FatalError& error) {
+        throw FatalError{item.name() + " is refused: " + error.reason};
+    }
+}
 } // namespace
 
 void Reader::run_menu_loop() {
@@ -72,29 +81,31 @@ void Reader::put_back_saved_pointer() {
 }
 
 void Reader::open_menu_row(std::uint8_t row) {
-    const MenuEntry& entry = issue_.menu[menu_index(menu_.menu_page(), row)];
+    const std::size_t index = menu_index(menu_.menu_page(), row);
+    const MenuEntry& entry = issue_.menu[index];
     switch (entry.item_kind()) {
     case ItemKind::Label:
         return;
     case ItemKind::Text:
-        archive_.extract_to_work_buffer(entry.offset());
+        archive_.extract_to_work_buffer(row_stream(issue_, index));
         screen_.set_current_bank(stale_bank);
         article_reader_.read_article();
         screen_.set_current_bank(stale_bank);
         return;
     case ItemKind::Picture:
         take_saved_pointer();
-        viewer_.show_picture(entry.offset());
+        viewer_.show_picture(row_stream(issue_, index));
         put_back_saved_pointer();
         screen_.set_current_bank(stale_bank);
         return;
     case ItemKind::File:
-        write_item_file(entry);
+        write_item_file(index);
         return;
     }
 }
 
-void Reader::write_item_file(const MenuEntry& entry) {
+void Reader::write_item_file(std::size_t index) {
+    const MenuEntry& entry = issue_.menu[index];
     std::copy_n(entry.title.begin(), item_file_name_.size() - 1, item_file_name_.begin());
     item_file_name_.back() = 0;
     item_command_line_[0] = static_cast<std::uint8_t>(menu_title_length);
@@ -104,8 +115,8 @@ void Reader::write_item_file(const MenuEntry& entry) {
 
     // Differs from the original: the name given to the file system drops the title's trailing
     // spaces, and a title that makes no plain file name is refused before anything is written.
-    const std::string name = plain_item_file_name(item_file_name_);
-    archive_.extract_to_file(entry.offset(), name);
+    const StreamItem item = row_stream(issue_, index);
+    archive_.extract_to_file(item, refused_unless_plain(item, item_file_name_));
 
     screen_.set_graphics_mode();
     input_.init_mouse();

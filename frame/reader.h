@@ -65,7 +65,8 @@ class Reader final : private QuitPath {
     // Carries out one action of the menu screen.
     void dispatch(Action action);
     void open_menu_row(std::uint8_t row);
-    void write_item_file(const MenuEntry& entry);
+    // The file row at `index` (page × 36 + row) into the file its title names.
+    void write_item_file(std::size_t index);
 
     // QuitPath: fade out, stop the music, free the extended memory, text mode, exit code 0.
     [[noreturn]] void quit_program() override;

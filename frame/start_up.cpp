@@ -59,7 +59,7 @@ void Reader::check_vga() {
 }
 
 void Reader::show_title_picture() {
-    viewer_.show_picture(issue_.blobs[title_picture_blob]);
+    viewer_.show_picture(blob_stream(issue_, title_picture_blob));
 }
 
 } // namespace zq

@@ -31,12 +31,12 @@ void PictureViewer::picture_write(std::uint8_t* buffer, std::uint16_t length) {
     decoder_.picture_write(std::span<const std::uint8_t>(buffer, length));
 }
 
-void PictureViewer::decode_stream(std::uint32_t archive_offset) {
+void PictureViewer::decode_stream(const StreamItem& item) {
     auto write = [this](std::uint8_t* buffer, std::uint16_t* count) {
         picture_write(buffer, *count);
     };
-    archive_.open_archive_at(archive_offset);
-    archive_.explode_stream(archive_offset, write, ContentArchive::StreamUse::Picture);
+    archive_.open_archive_at(item.offset);
+    archive_.explode_stream(item, write);
     archive_.close_archive();
 }
 
@@ -46,7 +46,7 @@ void PictureViewer::read_back_dac() {
         screen_.working_palette()[i] = pc_.in(dac_data_port);
 }
 
-void PictureViewer::show_picture(std::uint32_t archive_offset) {
+void PictureViewer::show_picture(const StreamItem& item) {
     // The menu is taken to be on screen; at start-up the fade shows nothing.
     screen_.use_menu_palette();
     screen_.fade_out();
@@ -54,7 +54,7 @@ void PictureViewer::show_picture(std::uint32_t archive_offset) {
 
     decoder_.reset();
     clear_display_memory();
-    decode_stream(archive_offset);
+    decode_stream(item);
 
     decoder_.load_palette();
     if (decoder_.state().clear_below != 0) decoder_.clear_rows_below();

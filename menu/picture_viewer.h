@@ -21,9 +21,9 @@ class PictureViewer {
                   ContentArchive& archive, PointerInput& input, XmsStore& background,
                   MenuScreen& menu);
 
-    // Shows the picture whose stream starts at `archive_offset` and returns, after a click, with
-    // the menu screen faded in. A missing program file or a damaged stream is a FatalError.
-    void show_picture(std::uint32_t archive_offset);
+    // Shows the picture of `item` and returns, after a click, with the menu screen faded in. A
+    // missing program file or a damaged stream is a FatalError, found before anything is shown.
+    void show_picture(const StreamItem& item);
 
     // The decompressor's write side: one chunk of the decompressed file.
     void picture_write(std::uint8_t* buffer, std::uint16_t length);
@@ -32,7 +32,7 @@ class PictureViewer {
 
   private:
     void clear_display_memory();
-    void decode_stream(std::uint32_t archive_offset);
+    void decode_stream(const StreamItem& item);
     void read_back_dac();
 
     Pc& pc_;

@@ -23,10 +23,9 @@ void write_number(SaveName& name, std::size_t first_digit, std::size_t number) {
 } // namespace
 
 SaveMode::SaveMode(Pc& pc, Screen& screen, Pointer& pointer, PointerInput& input, MenuScreen& menu,
-                   const MenuTable& menu_table, ContentArchive& archive)
-    : pc_(pc), screen_(screen), pointer_(pointer), input_(input), menu_(menu),
-      menu_table_(menu_table), archive_(archive), text_name_(text_name_start),
-      picture_name_(picture_name_start) {}
+                   const IssueData& issue, ContentArchive& archive)
+    : pc_(pc), screen_(screen), pointer_(pointer), input_(input), menu_(menu), issue_(issue),
+      archive_(archive), text_name_(text_name_start), picture_name_(picture_name_start) {}
 
 void SaveMode::run_save_mode() {
     wear(save_mode_pointer);
@@ -72,15 +71,16 @@ void SaveMode::turn_page(int step) {
 void SaveMode::save(std::uint8_t row) {
     save_row_ = row;
     const std::size_t number = menu_index(menu_.menu_page(), save_row_);
-    const MenuEntry& entry = menu_table_[number];
+    const MenuEntry& entry = issue_.menu[number];
     switch (entry.item_kind()) {
     case ItemKind::Text:
         write_number(text_name_, text_digits, number);
-        archive_.extract_to_file(entry.offset(), std::string_view(text_name_.data()));
+        archive_.extract_to_file(row_stream(issue_, number), std::string_view(text_name_.data()));
         break;
     case ItemKind::Picture:
         write_number(picture_name_, picture_digits, number);
-        archive_.extract_to_file(entry.offset(), std::string_view(picture_name_.data()));
+        archive_.extract_to_file(row_stream(issue_, number),
+                                 std::string_view(picture_name_.data()));
         break;
     case ItemKind::Label:
     case ItemKind::File:

@@ -21,7 +21,7 @@ using SaveName = std::array<char, 13>;
 class SaveMode {
   public:
     SaveMode(Pc& pc, Screen& screen, Pointer& pointer, PointerInput& input, MenuScreen& menu,
-             const MenuTable& menu_table, ContentArchive& archive);
+             const IssueData& issue, ContentArchive& archive);
 
     // Until the save button is pressed again; the page on show stays on the screen.
     void run_save_mode();
@@ -42,7 +42,7 @@ class SaveMode {
     Pointer& pointer_;
     PointerInput& input_;
     MenuScreen& menu_;
-    const MenuTable& menu_table_;
+    const IssueData& issue_;
     ContentArchive& archive_;
     std::uint8_t save_row_ = 0;
     SaveName text_name_;

@@ -14,7 +14,7 @@ namespace zq {
 class ModuleUnpacker {
   public:
     ModuleUnpacker(VideoBios& bios, Dos& dos, Keyboard& keyboard, ContentArchive& archive,
-                   XmsStore& background, const BlobTable& blobs, const SoundDevice& device);
+                   XmsStore& background, const IssueData& issue, const SoundDevice& device);
 
     void unpack_modules();
 
@@ -27,7 +27,7 @@ class ModuleUnpacker {
     Keyboard& keyboard_;
     ContentArchive& archive_;
     XmsStore& background_;
-    const BlobTable& blobs_;
+    const IssueData& issue_;
     const SoundDevice& device_;
 };
 

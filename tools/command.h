@@ -33,6 +33,7 @@ int run_explode(Arguments arguments);
 int run_build(Arguments arguments);
 int run_list(Arguments arguments);
 int run_export(Arguments arguments);
+int run_verify(Arguments arguments);
 int run_script(Arguments arguments);
 
 } // namespace zq::tools

@@ -6,14 +6,16 @@
 
 #include "host/png_file.h"
 
+#include "archive/stream_item.h"
 #include "issue/builder/background_picture.h"
 #include "issue/builder/font_text.h"
 #include "issue/builder/intro_picture.h"
 #include "issue/builder/issue_error.h"
 #include "issue/builder/pcx_picture.h"
-#include "issue/builder/row_label.h"
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 
 namespace zq::tools {
 
@@ -52,41 +54,70 @@ std::array<std::uint8_t, 768> eight_bit(std::span<const std::uint8_t> six_bit) {
     return out;
 }
 
-void export_blobs(const IssueInFolder& in, const fs::path& outdir) {
-    const auto& blobs = in.tables.blobs;
-    export_pcx(outdir / "title.png",
-               in.program.explode_at(blobs[title_picture_blob], "title picture"), "title picture");
-    write_bytes(outdir / "intro.mod",
-                in.program.explode_at(blobs[intro_module_blob], "intro module"));
-    write_bytes(outdir / "main.mod", in.program.explode_at(blobs[main_module_blob], "main module"));
-    const Bytes pic = in.program.explode_at(blobs[intro_picture_blob], "intro picture");
-    check_intro_picture(pic, "intro picture");
-    write_indexed_png(outdir / "intro.png", 320, 200, std::span(pic).subspan(intro_pixels_at),
-                      eight_bit(std::span(pic).subspan(intro_palette_at)));
-    const auto background = in.program.from(blobs[background_blob]);
-    if (background.size() < background_file_size)
-        throw IssueError(program_file_name, "the background is cut short");
-    write_indexed_png(outdir / "background.png", 640, 480,
-                      background.subspan(background_body_at, background_width * background_height),
-                      eight_bit(in.tables.menu_palette));
+// The items of the issue in this folder, each into a file of OUTDIR; a damaged stream is reported
+// on standard error as the reader words it, and gets no file.
+class Export {
+  public:
+    explicit Export(const fs::path& outdir) : outdir_(outdir) {}
+
+    void row(std::size_t index);
+    void blobs();
+    std::size_t damaged() const { return damaged_; }
+
+  private:
+    std::optional<Bytes> take(const StreamItem& item) {
+        CheckedStream stream = in_.program.stream(item);
+        if (!stream.damage) return std::move(stream.bytes);
+        std::cerr << damage_line(*stream.damage);
+        ++damaged_;
+        return std::nullopt;
+    }
+    StreamItem blob(BlobIndex b) const { return blob_stream(in_.tables.data(), b); }
+
+    const IssueInFolder in_;
+    fs::path outdir_;
+    std::size_t damaged_ = 0;
+};
+
+void Export::blobs() {
+    if (const auto title = take(blob(title_picture_blob)))
+        export_pcx(outdir_ / "title.png", *title, "title picture");
+    if (const auto module = take(blob(intro_module_blob)))
+        write_bytes(outdir_ / "intro.mod", *module);
+    if (const auto module = take(blob(main_module_blob)))
+        write_bytes(outdir_ / "main.mod", *module);
+    if (const auto pic = take(blob(intro_picture_blob))) {
+        check_intro_picture(*pic, "intro picture");
+        write_indexed_png(outdir_ / "intro.png", 320, 200, std::span(*pic).subspan(intro_pixels_at),
+                          eight_bit(std::span(*pic).subspan(intro_palette_at)));
+    }
+    if (const auto background = take(blob(background_blob))) {
+        if (background->size() < background_file_size)
+            throw IssueError(program_file_name, "the background is cut short");
+        write_indexed_png(outdir_ / "background.png", 640, 480,
+                          std::span(*background)
+                              .subspan(background_body_at, background_width * background_height),
+                          eight_bit(in_.tables.menu_palette));
+    }
 }
 
-void export_row(const IssueInFolder& in, std::size_t index, const fs::path& outdir) {
-    const MenuEntry& entry = in.tables.menu[index];
+void Export::row(std::size_t index) {
+    const MenuEntry& entry = in_.tables.menu[index];
+    if (entry.item_kind() == ItemKind::Label) return;
+    const auto bytes = take(row_stream(in_.tables.data(), index));
+    if (!bytes) return;
     const std::string label = row_label(index);
     switch (entry.item_kind()) {
-    case ItemKind::Text: {
-        const std::string text = article_to_utf8(in.program.explode_at(entry.offset(), label));
-        write_bytes(outdir / (label + ".txt"), as_bytes(text));
+    case ItemKind::Text:
+        write_bytes(outdir_ / (label + ".txt"), as_bytes(article_to_utf8(*bytes)));
         break;
-    }
     case ItemKind::Picture:
-        export_pcx(outdir / (label + ".png"), in.program.explode_at(entry.offset(), label), label);
+        export_pcx(outdir_ / (label + ".png"), *bytes, label);
         break;
     case ItemKind::File: {
         const bool plain = !file_row_name_fault(entry.title);
-        const std::string name = label + (plain ? "-" + file_row_name(entry.title) : ".bin");
-        write_bytes(outdir / name, in.program.explode_at(entry.offset(), label));
+        write_bytes(outdir_ / (label + (plain ? "-" + file_row_name(entry.title) : ".bin")),
+                    *bytes);
         break;
     }
     case ItemKind::Label:
@@ -99,13 +130,17 @@ void export_row(const IssueInFolder& in, std::size_t index, const fs::path& outd
 int run_export(Arguments arguments) {
     if (arguments.size() != 1) throw UsageError("needs an output folder");
     {
-        const IssueInFolder in;
         const fs::path outdir(arguments[0]);
+        Export out(outdir);
         std::error_code ec;
         fs::create_directories(outdir, ec);
         if (ec) throw IssueError(outdir.string(), "cannot create the folder: " + ec.message());
-        for (std::size_t i = 0; i < in.tables.menu.size(); ++i) export_row(in, i, outdir);
-        export_blobs(in, outdir);
+        for (std::size_t i = 0; i < menu_entry_count; ++i) out.row(i);
+        out.blobs();
+        if (out.damaged() != 0)
+            throw ToolError(std::to_string(out.damaged()) +
+                            (out.damaged() == 1 ? " damaged stream was" : " damaged streams were") +
+                            " not exported");
     }
     return 0;
 }

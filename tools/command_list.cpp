@@ -2,20 +2,14 @@
 #include "tools/command.h"
 #include "tools/issue_in_folder.h"
 
+#include "archive/stream_item.h"
 #include "issue/builder/font_text.h"
-#include "issue/builder/row_label.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 namespace zq::tools {
-
-namespace {
-
-constexpr std::array<const char*, 4> kind_names{"label", "text", "picture", "file"};
-
-} // namespace
 
 int run_list(Arguments arguments) {
     if (!arguments.empty()) throw UsageError("takes no arguments");
@@ -31,8 +25,7 @@ int run_list(Arguments arguments) {
             while (!title.empty() && title.back() == ' ') title.pop_back();
             char numbers[64];
             std::snprintf(numbers, sizeof numbers, " %u %-7s %8u %8u  ", e.kind,
-                          kind_names[static_cast<std::size_t>(e.item_kind())], e.offset(),
-                          e.length());
+                          std::string(kind_name(e.item_kind())).c_str(), e.offset(), e.length());
             std::cout << row_label(i) << numbers << title << "\n";
         }
     }

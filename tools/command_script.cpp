@@ -1,5 +1,6 @@
 // zq49 script: the reader of ZQ#49.EXE in the current folder, headless on a script. The shots,
-// console.txt, audio.wav and exit-code go into OUTDIR; what the reader writes lands here.
+// console.txt, audio.wav and exit-code (the program's code, or "running" when the script ended
+// first) go into OUTDIR; what the reader writes lands here.
 #include "app/run_reader.h"
 #include "host/script.h"
 #include "host/scripted_host.h"
@@ -33,7 +34,9 @@ int run_script(Arguments arguments) {
     const ReaderOutcome outcome = run_reader(host, machine, issue.data());
     host.write_console_file();
     host.write_audio_file();
-    const std::string code = std::to_string(outcome.exit_code) + "\n";
+    // A script that ends before the program leaves it waiting: no exit code to mistake for one.
+    const std::string code =
+        (outcome.script_ended ? std::string("running") : std::to_string(outcome.exit_code)) + "\n";
     write_output((out / "exit-code").string(),
                  {reinterpret_cast<const std::uint8_t*>(code.data()), code.size()});
     return 0;

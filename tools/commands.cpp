@@ -17,6 +17,8 @@ constexpr std::array command_table = {
     Command{"export", "OUTDIR",
             "write the items of ZQ#49.EXE in this folder: articles as UTF-8, pictures as PNG",
             &run_export},
+    Command{"verify", "", "check every stream of ZQ#49.EXE in this folder against its issue.json",
+            &run_verify},
     Command{"script", "SCRIPT OUTDIR",
             "run ZQ#49.EXE in this folder headless on SCRIPT: shots, console.txt, audio.wav and "
             "exit-code in OUTDIR",

@@ -1,8 +1,11 @@
 #pragma once
 // The issue of the program file in the current folder: ZQ#49.EXE and its issue.json.
 #include "archive/file_names.h"
+#include "archive/stream_item.h"
 #include "issue/builder/loaded_issue.h"
 #include "issue/builder/program_file.h"
+
+#include <vector>
 
 namespace zq::tools {
 
@@ -11,6 +14,12 @@ inline constexpr const char* program_tables_name = "issue.json";
 struct IssueInFolder {
     LoadedIssue tables = load_issue_json(program_tables_name);
     ProgramFile program{program_file_name, tables.data()};
+
+    // Every stream of the issue: the rows that have one in table order, then the five blobs.
+    std::vector<StreamItem> streams() const;
 };
+
+// The line that reports a damaged stream, as the reader reports it when it meets it.
+std::string damage_line(const std::string& damage);
 
 } // namespace zq::tools

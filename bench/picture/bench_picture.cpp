@@ -27,7 +27,8 @@ struct Machine {
     MenuTable menu{};
     BlobTable blobs{};
     SongLine song{};
-    IssueData issue{menu, blobs, 0, menu_palette, song};
+    IssueChecks checks{};
+    IssueData issue{menu, blobs, 0, menu_palette, song, checks};
     Machine() { pc.svga().set_mode(); }
 };
 

@@ -24,7 +24,8 @@ struct Bench {
     MenuTable menu{};
     BlobTable blobs{};
     SongLine song{};
-    IssueData issue{menu, blobs, 0, palette, song};
+    IssueChecks checks{};
+    IssueData issue{menu, blobs, 0, palette, song, checks};
     XmsStore store{pc, screen, pointer, *work_buffer, issue};
 
     Bench() {

@@ -38,13 +38,17 @@ std::string issue_json(const PackedIssue& issue, const std::string& song_title,
                         {"title", trim_right(issue.titles_utf8[i])},
                         {"title_hex", hex_string(e.title)},
                         {"offset", e.offset()},
-                        {"length", e.length()}});
+                        {"length", e.length()},
+                        {"decoded_length", issue.checks.rows[i].length},
+                        {"crc32", crc32_hex(issue.checks.rows[i].crc32)}});
     }
     json blobs = json::array();
     for (std::size_t b = 0; b < issue.blobs.size(); ++b)
         blobs.push_back({{"name", blob_names[b]},
                          {"offset", issue.blobs[b]},
                          {"length", issue.blob_lengths[b]},
+                         {"decoded_length", issue.checks.blobs[b].length},
+                         {"crc32", crc32_hex(issue.checks.blobs[b].crc32)},
                          {"compressed", b != background_blob}});
     json palette = json::array();
     for (std::size_t c = 0; c < 256; ++c)

@@ -15,10 +15,11 @@ struct LoadedIssue {
     std::int32_t archive_offset_from_end = 0;
     Palette menu_palette{};
     SongLine song_line{};
+    IssueChecks checks{};
 
     // Refers to this object's members: keep the object alive and in place while it is used.
     IssueData data() const {
-        return {menu, blobs, archive_offset_from_end, menu_palette, song_line};
+        return {menu, blobs, archive_offset_from_end, menu_palette, song_line, checks};
     }
 };
 

@@ -28,6 +28,7 @@ PackedIssue pack_issue(const CheckedIssue& issue) {
             length = static_cast<std::uint32_t>(stream.size());
         }
         packed.menu[i] = make_menu_entry(row.title, row.kind, offset, length);
+        packed.checks.rows[i] = stream_check_of(row.content);
         packed.titles_utf8[i] = row.title_utf8;
     }
     for (std::size_t b = 0; b < issue.blobs.size(); ++b) {
@@ -36,6 +37,7 @@ PackedIssue pack_issue(const CheckedIssue& issue) {
                                  : implode_stream(issue.blobs[b], StreamMode::Binary);
         packed.blobs[b] = append(stream);
         packed.blob_lengths[b] = static_cast<std::uint32_t>(stream.size());
+        packed.checks.blobs[b] = stream_check_of(issue.blobs[b]);
     }
     packed.archive_offset_from_end = -static_cast<std::int32_t>(packed.archive.size());
     packed.menu_palette = issue.menu_palette;

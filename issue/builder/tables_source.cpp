@@ -1,5 +1,5 @@
+#include "archive/stream_item.h"
 #include "issue/builder/issue_outputs.h"
-#include "issue/builder/row_label.h"
 
 #include <array>
 #include <cstdio>
@@ -21,6 +21,14 @@ std::string hex_list(std::span<const std::uint8_t> bytes, std::size_t per_line,
             out += ", ";
         out += item;
     }
+    return out;
+}
+
+std::string check_list(std::span<const StreamCheck> checks, const std::string& indent) {
+    std::string out;
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        out += (i ? ",\n" + indent : std::string{}) + "{" + std::to_string(checks[i].length) +
+               "u, 0x" + crc32_hex(checks[i].crc32) + "u}";
     return out;
 }
 
@@ -49,9 +57,12 @@ std::string tables_source(const PackedIssue& issue, const std::string& manifest_
            hex_list(issue.menu_palette, 12, "    ") + "}};\n\n";
     out += "constexpr SongLine issue_song_line{{\n    " + hex_list(issue.song_line, 12, "    ") +
            "}};\n\n";
+    out += "// Length and CRC-32 of what each row's stream, then each blob, decodes to.\n";
+    out += "constexpr IssueChecks issue_checks{\n    {{" + check_list(issue.checks.rows, "      ") +
+           "}},\n    {{" + check_list(issue.checks.blobs, "      ") + "}}};\n\n";
     out += "constexpr IssueData issue{issue_menu, issue_blobs, " +
            std::to_string(issue.archive_offset_from_end) +
-           ", issue_menu_palette, issue_song_line};\n\n";
+           ", issue_menu_palette, issue_song_line, issue_checks};\n\n";
     out += "} // namespace\n\nconst IssueData& compiled_issue() { return issue; }\n\n"
            "} // namespace zq\n";
     return out;

@@ -3,8 +3,9 @@
 // image, then an archive of imploded streams, and the tables that describe it.
 #include "archive/content_archive.h"
 #include "archive/file_names.h"
-#include "dcl/implode.h"
 #include "common/fatal_error.h"
+#include "dcl/explode.h"
+#include "dcl/implode.h"
 #include "tests/dcl/sample_data.h"
 #include "tests/platform/pc_fixture.h"
 
@@ -55,15 +56,17 @@ class ArchiveTest : public PcTest {
 
     // Writes ZQ#49.EXE: `image_size` bytes of image, the streams back to back, then `after`
     // (as archive data, counted in its size), then `appended` (behind the archive, unknown to
-    // the tables). Row i of the menu is stream i.
+    // the tables). Row i of the menu is stream i, a text whose check is what the stream decodes
+    // to (nothing, for a stream that does not decode).
     void write_container(const std::vector<Bytes>& streams, std::size_t image_size = 37,
                          const Bytes& after = {}, const Bytes& appended = {}) {
         archive_.clear();
         offsets_.clear();
         for (std::size_t i = 0; i < streams.size(); ++i) {
             offsets_.push_back(static_cast<std::uint32_t>(archive_.size()));
-            menu_[i] = make_menu_entry(title_, 1, offsets_.back(),
+            menu_[i] = make_menu_entry(title(i), 1, offsets_.back(),
                                        static_cast<std::uint32_t>(streams[i].size()));
+            checks_.rows[i] = stream_check_of(dcl::explode(streams[i]).bytes);
             archive_.insert(archive_.end(), streams[i].begin(), streams[i].end());
         }
         blobs_.fill(static_cast<std::uint32_t>(archive_.size()));
@@ -72,13 +75,16 @@ class ArchiveTest : public PcTest {
         file.insert(file.end(), archive_.begin(), archive_.end());
         file.insert(file.end(), appended.begin(), appended.end());
         write_file(program_file_name, file);
-        const IssueData issue{menu_, blobs_, -static_cast<std::int32_t>(archive_.size()), palette_,
-                              song_line_};
+        issue_.reset();
+        issue_.emplace(menu_, blobs_, -static_cast<std::int32_t>(archive_.size()), palette_,
+                       song_line_, checks_);
         archive_object_.reset();
-        archive_object_.emplace(pc(), issue, work_->buffer, *work_area_);
+        archive_object_.emplace(pc(), *issue_, work_->buffer, *work_area_);
     }
 
     ContentArchive& archive() { return *archive_object_; }
+    // Stream i as the reader asks for it: "the text p1-r00 "…"" in the reasons.
+    StreamItem item(std::size_t i) const { return row_stream(*issue_, i); }
     WorkBuffer& buffer() { return work_->buffer; }
     const std::vector<std::uint32_t>& offsets() const { return offsets_; }
     const Bytes& archive_bytes() const { return archive_; }
@@ -119,15 +125,20 @@ class ArchiveTest : public PcTest {
     std::unique_ptr<GuardedWorkBuffer> work_ = std::make_unique<GuardedWorkBuffer>();
     std::unique_ptr<platform::ExplodeWorkArea> work_area_ =
         std::make_unique<platform::ExplodeWorkArea>();
-    std::array<std::uint8_t, menu_title_length> title_ = [] {
+    // "STREAM 7", padded with spaces.
+    static std::array<std::uint8_t, menu_title_length> title(std::size_t i) {
         std::array<std::uint8_t, menu_title_length> t;
         t.fill(' ');
+        const std::string text = "STREAM " + std::to_string(i);
+        std::copy(text.begin(), text.end(), t.begin());
         return t;
-    }();
+    }
     MenuTable menu_{};
     BlobTable blobs_{};
     Palette palette_{};
     SongLine song_line_{};
+    IssueChecks checks_{};
+    std::optional<IssueData> issue_;
     Bytes archive_;
     std::vector<std::uint32_t> offsets_;
     std::optional<ContentArchive> archive_object_;

@@ -17,10 +17,10 @@ TEST_F(ArchiveTest, AFileIsWrittenWholeAndReplacesAnEarlierOne) {
     write_file("ZQ#49_1.MOD", random_bytes(100000, 22));
     write_file("zq49text.001", Bytes(50, 'x')); // DOS names match whatever the case
 
-    archive().extract_to_file(offsets()[0], main_module_name);
-    archive().extract_to_file(offsets()[1], "ZQ49TEXT.001");
+    archive().extract_to_file(item(0), main_module_name);
+    archive().extract_to_file(item(1), "ZQ49TEXT.001");
     // A kind 3 title: 12 characters, blank-padded, then the NUL.
-    archive().extract_to_file(offsets()[1], std::string_view("OLVASS.TXT  \0", 13));
+    archive().extract_to_file(item(1), std::string_view("OLVASS.TXT  \0", 13));
 
     EXPECT_EQ(read_file("ZQ#49_1.MOD"), module);
     EXPECT_EQ(read_file("zq49text.001"), text); // the earlier entry keeps its spelling
@@ -44,7 +44,7 @@ TEST_F(ArchiveTest, LinksAndTakenNamesInTheFolderAreNeverWrittenThrough) {
     fs::create_directory("00000002");
     auto before = directory_listing();
 
-    archive().extract_to_file(offsets()[0], "OUT.BIN");
+    archive().extract_to_file(item(0), "OUT.BIN");
 
     EXPECT_FALSE(fs::is_symlink("OUT.BIN"));
     EXPECT_EQ(read_file("OUT.BIN"), text);
@@ -73,8 +73,7 @@ const Bytes earlier = Bytes(20000, 'E');
 std::vector<FileFailure> file_failures() {
     return {
         {"DamagedStream", "OUT.BIN", [] { write_file("OUT.BIN", earlier); },
-         "the stream at archive offset DAMAGED of ZQ#49.EXE cannot be decoded: "
-         "the input ends before the end-of-stream code"},
+         "the text p1-r01 \"STREAM 1\" is damaged: the input ends before the end-of-stream code"},
         {"NoRoom", "OUT.BIN", [] { write_file("OUT.BIN", earlier); },
          "cannot write OUT.BIN: the disk is full", 5000},
         {"NameIsADirectory", "OUT.BIN", [] { fs::create_directory("OUT.BIN"); },
@@ -100,20 +99,16 @@ TEST_P(FileFailures, AreFatalAndLeaveTheEarlierFileAndNothingElse) {
     Bytes damaged = dcl::implode(random_bytes(10000, 24), picture_stream);
     damaged.resize(damaged.size() / 2); // last in the archive: the input ends early
     write_container({good, damaged});
-    const bool damaged_case = std::string(f.name) == "DamagedStream";
-    const std::uint32_t offset = damaged_case ? offsets()[1] : offsets()[0];
+    const std::size_t stream = std::string(f.name) == "DamagedStream" ? 1 : 0;
 
     f.prepare();
     const auto before = directory_listing();
-    std::string reason = f.reason;
-    if (const auto p = reason.find("DAMAGED"); p != std::string::npos)
-        reason.replace(p, 7, std::to_string(offset));
     EXPECT_EQ(fatal_reason([&] {
                   std::optional<FileSizeLimit> full;
                   if (f.disk_room) full.emplace(*f.disk_room);
-                  archive().extract_to_file(offset, f.target);
+                  archive().extract_to_file(item(stream), f.target);
               }),
-              reason);
+              f.reason);
 
     EXPECT_EQ(directory_listing(), before);
     if (fs::is_regular_file("OUT.BIN")) {
@@ -125,6 +120,36 @@ TEST_P(FileFailures, AreFatalAndLeaveTheEarlierFileAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FileFailures, ::testing::ValuesIn(file_failures()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that decodes to other bytes than the builder recorded: as the file would be, as the
+// text would be; neither takes a name or reaches the reader.
+TEST_F(ArchiveTest, BytesThatDoNotMatchTheirCheckAreDamage) {
+    const Bytes content = random_bytes(10000, 25);
+    write_container({dcl::implode(content, picture_stream)});
+    write_file("OUT.BIN", earlier);
+    const StreamCheck whole = stream_check_of(content);
+    struct Mismatch {
+        StreamCheck expected;
+        std::string fault;
+    };
+    for (const Mismatch& m :
+         {Mismatch{{whole.length + 1, whole.crc32}, "it holds 10000 bytes instead of 10001"},
+          Mismatch{{whole.length, whole.crc32 ^ 0x80u},
+                   "its CRC-32 is " + crc32_hex(whole.crc32) + " instead of " +
+                       crc32_hex(whole.crc32 ^ 0x80u)}}) {
+        SCOPED_TRACE(m.fault);
+        StreamItem spoilt = item(0);
+        spoilt.expected = m.expected;
+        const std::string reason = "the text p1-r00 \"STREAM 0\" is damaged: " + m.fault;
+        EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(spoilt, "OUT.BIN"); }), reason);
+        EXPECT_EQ(read_file("OUT.BIN"), earlier);
+        EXPECT_EQ(directory_listing(), (std::set<std::string>{program_file_name, "OUT.BIN"}));
+        EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(spoilt); }), reason);
+    }
+    archive().extract_to_file(item(0), "OUT.BIN");
+    EXPECT_EQ(read_file("OUT.BIN"), content);
+    expect_all_handles_closed();
+}
 
 } // namespace
 } // namespace zq::test

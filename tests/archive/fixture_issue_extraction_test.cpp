@@ -25,6 +25,9 @@ class FixtureIssueExtraction : public PcTest {
         return *std::find_if(menu.begin(), menu.end(),
                              [kind](const MenuEntry& e) { return e.item_kind() == kind; });
     }
+    std::size_t index_of(const MenuEntry& entry) const {
+        return static_cast<std::size_t>(&entry - issue.menu.data());
+    }
     Bytes work_data_bytes() const {
         return {work->begin() + work_data, work->begin() + work_data + reader->work_fill()};
     }
@@ -39,7 +42,7 @@ class FixtureIssueExtraction : public PcTest {
 
 TEST_F(FixtureIssueExtraction, TheFirstTextAndTheIntroPictureReachTheWorkBuffer) {
     const MenuEntry& text = first_of_kind(ItemKind::Text);
-    reader->extract_to_work_buffer(text.offset());
+    reader->extract_to_work_buffer(row_stream(issue, index_of(text)));
     const auto stream = std::span(archive_bytes).subspan(text.offset(), text.length());
     EXPECT_EQ(work_data_bytes(), dcl::explode(stream).bytes);
     const std::string_view opening = "Kedves Olvas";
@@ -47,7 +50,7 @@ TEST_F(FixtureIssueExtraction, TheFirstTextAndTheIntroPictureReachTheWorkBuffer)
     EXPECT_EQ((*work)[work_data + reader->work_fill() - 1], 0x1A);
     EXPECT_EQ((*work)[work_data + reader->work_fill()], 0xFF);
 
-    reader->extract_to_work_buffer(issue.blobs[intro_picture_blob]);
+    reader->extract_to_work_buffer(blob_stream(issue, intro_picture_blob));
     EXPECT_EQ(work_data_bytes(), fixture::make_intro_picture());
     EXPECT_EQ((*work)[64806], 0xFF);
 }
@@ -55,10 +58,10 @@ TEST_F(FixtureIssueExtraction, TheFirstTextAndTheIntroPictureReachTheWorkBuffer)
 TEST_F(FixtureIssueExtraction, AFileRowIsWrittenUnderTheFirstTwelveCharactersOfItsTitle) {
     const MenuEntry& row = first_of_kind(ItemKind::File);
     const std::string name(row.title.begin(), row.title.begin() + 12);
-    reader->extract_to_file(row.offset(), name);
+    reader->extract_to_file(row_stream(issue, index_of(row)), name);
     EXPECT_EQ(read_file("OLVASS.TXT"),
               read_file(fs::path(ZQ49_FIXTURE_SOURCE_DIR) / "files" / "olvass.txt"));
-    reader->extract_to_file(issue.blobs[intro_module_blob], intro_module_name);
+    reader->extract_to_file(blob_stream(issue, intro_module_blob), intro_module_name);
     const Bytes module = read_file(intro_module_name);
     ASSERT_GE(module.size(), 1084u);
     EXPECT_EQ(Bytes(module.begin() + 1080, module.begin() + 1084), Bytes({'M', '.', 'K', '.'}));

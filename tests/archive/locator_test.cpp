@@ -29,7 +29,7 @@ TEST_P(LocatorTest, ReadsFromTheArchiveOffsetWhateverTheImageInFront) {
         }
         archive().close_archive();
     }
-    archive().extract_to_work_buffer(offsets()[0]);
+    archive().extract_to_work_buffer(item(0));
     EXPECT_EQ(work_data_bytes(), prose(700));
 }
 
@@ -44,17 +44,33 @@ TEST_F(ArchiveTest, BytesAppendedBehindTheArchiveMakeEveryExtractionFail) {
     write_container(streams, 37, {}, {0x00});
     // More extractions than there are DOS handles: each failure closes what it opened.
     for (int round = 0; round < 3; ++round) {
-        for (const std::uint32_t offset : offsets()) {
-            SCOPED_TRACE(offset);
-            const std::string at = "archive offset " + std::to_string(offset) + " ";
-            EXPECT_THAT(fatal_reason([&] { archive().extract_to_work_buffer(offset); }),
-                        ::testing::AllOf(::testing::HasSubstr(at),
-                                         ::testing::HasSubstr("cannot be decoded")));
-            EXPECT_THAT(fatal_reason([&] { archive().extract_to_file(offset, "OUT.BIN"); }),
-                        ::testing::HasSubstr(at));
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string damaged = "the text p1-r0" + std::to_string(i) + " \"STREAM " +
+                                        std::to_string(i) + "\" is damaged: ";
+            EXPECT_THAT(fatal_reason([&] { archive().extract_to_work_buffer(item(i)); }),
+                        ::testing::StartsWith(damaged));
+            EXPECT_THAT(fatal_reason([&] { archive().extract_to_file(item(i), "OUT.BIN"); }),
+                        ::testing::StartsWith(damaged));
         }
     }
     EXPECT_EQ(directory_listing(), std::set<std::string>{program_file_name});
+    expect_all_handles_closed();
+}
+
+// A program file that lost the front of its archive: the locator reaches back past its start.
+TEST_F(ArchiveTest, ALocatorBeforeTheStartOfTheFileSaysTheArchiveLiesOutsideIt) {
+    write_container({dcl::implode(prose(500), text_stream)}, 37);
+    const Bytes whole = read_file(program_file_name);
+    write_file(program_file_name, Bytes(whole.begin() + 38, whole.end()));
+    const std::string reason = "the archive lies outside ZQ#49.EXE: the file is shorter than the "
+                               "archive's " +
+                               std::to_string(archive_bytes().size()) + " bytes";
+    EXPECT_EQ(fatal_reason([&] { archive().open_archive_at(0); }), reason);
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(item(0)); }), reason);
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(item(0), "OUT.TXT"); }), reason);
+    EXPECT_EQ(directory_listing(), std::set<std::string>{program_file_name});
+    EXPECT_EQ(buffer()[work_data], untouched);
     expect_all_handles_closed();
 }
 
@@ -64,20 +80,21 @@ TEST_F(ArchiveTest, AMissingProgramFileIsFatalForEveryReader) {
     const std::string reason =
         "cannot open ZQ#49.EXE in the current directory: No such file or directory";
     EXPECT_EQ(fatal_reason([&] { archive().open_archive_at(0); }), reason);
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(0); }), reason);
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(0, "OUT.TXT"); }), reason);
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(item(0)); }), reason);
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(item(0), "OUT.TXT"); }), reason);
     EXPECT_EQ(directory_listing(), std::set<std::string>{"OTHER.EXE"});
     EXPECT_EQ(buffer()[work_data], untouched);
 }
 
 TEST_F(ArchiveTest, AReadErrorIsFatalWithItsReason) {
-    write_container({dcl::implode(prose(500), text_stream)});
-    // A file that opens but cannot be read.
+    // A file that opens but cannot be read, and shows a size of 0: an empty archive lies
+    // within it.
+    write_container({});
     std::filesystem::remove(program_file_name);
     std::filesystem::create_symlink("/proc/self/mem", program_file_name);
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(0); }),
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(item(0)); }),
               "cannot read ZQ#49.EXE in the current directory: Access denied");
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(0, "OUT.TXT"); }),
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_file(item(0), "OUT.TXT"); }),
               "cannot read ZQ#49.EXE in the current directory: Access denied");
     EXPECT_EQ(directory_listing(), std::set<std::string>{program_file_name});
 }

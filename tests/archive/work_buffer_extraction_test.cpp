@@ -22,7 +22,7 @@ TEST_P(WorkBufferSizes, DataFromOffsetSixThenOneEndMarker) {
     // Another stream behind it: the decoder stops at the end code, whatever follows.
     write_container({dcl::implode(content, c.text ? text_stream : picture_stream),
                      dcl::implode(prose(3000), text_stream)});
-    archive().extract_to_work_buffer(offsets()[0]);
+    archive().extract_to_work_buffer(item(0));
     EXPECT_EQ(archive().work_fill(), c.size);
     EXPECT_EQ(work_data_bytes(), content);
     EXPECT_EQ(buffer()[work_data + c.size], ContentArchive::end_marker);
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ArchiveTest, TheIntroPictureEndsWithItsMarkerAt64806) {
     const Bytes picture = random_bytes(64800, 12);
     write_container({dcl::implode(picture, picture_stream)});
-    archive().extract_to_work_buffer(offsets()[0]);
+    archive().extract_to_work_buffer(item(0));
     EXPECT_EQ(buffer()[64806], 0xFF);
     EXPECT_EQ(buffer()[64805], picture.back());
 }
@@ -55,11 +55,11 @@ TEST_F(ArchiveTest, AStreamDecodesTheSameAtTheEndOfTheFileAndWithDataBehindIt) {
     const Bytes content = prose(10000);
     const Bytes stream = dcl::implode(content, text_stream);
     write_container({stream});
-    archive().extract_to_work_buffer(offsets()[0]);
+    archive().extract_to_work_buffer(item(0));
     EXPECT_EQ(work_data_bytes(), content);
     for (const Bytes& behind : {random_bytes(5000, 15), Bytes(3, 0x00), stream}) {
         write_container({stream}, 37, behind);
-        archive().extract_to_work_buffer(offsets()[0]);
+        archive().extract_to_work_buffer(item(0));
         EXPECT_EQ(work_data_bytes(), content);
     }
 }
@@ -68,8 +68,8 @@ TEST_F(ArchiveTest, AShortTextLeavesTheEndOfALongerOneBehindItsMarker) {
     const Bytes long_text(5000, 'L');
     const Bytes short_text = prose(300);
     write_container({dcl::implode(long_text, text_stream), dcl::implode(short_text, text_stream)});
-    archive().extract_to_work_buffer(offsets()[0]);
-    archive().extract_to_work_buffer(offsets()[1]);
+    archive().extract_to_work_buffer(item(0));
+    archive().extract_to_work_buffer(item(1));
     EXPECT_EQ(work_data_bytes(), short_text);
     EXPECT_EQ(buffer()[work_data + 300], 0xFF);
     EXPECT_TRUE(std::all_of(buffer().begin() + work_data + 301, buffer().begin() + work_data + 5000,
@@ -105,9 +105,9 @@ TEST_F(ArchiveTest, AStreamTooLongForTheWorkBufferIsFatalAndWritesNothingPastIt)
          {ContentArchive::work_buffer_capacity + 1, std::size_t{65000}, std::size_t{200000}}) {
         SCOPED_TRACE(size);
         write_container({dcl::implode(random_bytes(size, 14), picture_stream)});
-        EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(offsets()[0]); }),
-                  "the stream at archive offset 0 of ZQ#49.EXE decodes to more than 64999 "
-                  "bytes, more than the work buffer holds");
+        EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(item(0)); }),
+                  "the text p1-r00 \"STREAM 0\" decodes to more than 64999 bytes, more than the "
+                  "work buffer holds");
         EXPECT_TRUE(guard_untouched());
         EXPECT_LE(archive().work_fill(), ContentArchive::work_buffer_capacity);
     }
@@ -117,13 +117,12 @@ TEST_F(ArchiveTest, AStreamTooLongForTheWorkBufferIsFatalAndWritesNothingPastIt)
 class DamagedIntoWorkBuffer : public ArchiveTest,
                               public ::testing::WithParamInterface<dcl::test::DamagedStream> {};
 
-TEST_P(DamagedIntoWorkBuffer, IsFatalAndNamesTheOffset) {
+TEST_P(DamagedIntoWorkBuffer, IsFatalAndNamesTheItem) {
     const Bytes good = dcl::implode(prose(800), text_stream);
     write_container({good, GetParam().bytes});
     const std::string expected =
-        "the stream at archive offset " + std::to_string(good.size()) +
-        " of ZQ#49.EXE cannot be decoded: " + std::string(dcl::describe(GetParam().error));
-    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(offsets()[1]); }), expected);
+        "the text p1-r01 \"STREAM 1\" is damaged: " + std::string(dcl::describe(GetParam().error));
+    EXPECT_EQ(fatal_reason([&] { archive().extract_to_work_buffer(item(1)); }), expected);
     expect_all_handles_closed();
 }
 

@@ -2,6 +2,7 @@
 // until the press, then the menu screen put back.
 #include "archive/content_archive.h"
 #include "common/fatal_error.h"
+#include "dcl/explode.h"
 #include "dcl/implode.h"
 #include "menu/picture_viewer.h"
 #include "menu_rig.h"
@@ -35,7 +36,10 @@ class Viewing {
   public:
     explicit Viewing(std::string_view script = viewing_script) : rig(script) {}
 
+    // The stream is shown as the title picture, expected to decode to what it decodes to.
     void write_program_file(const Bytes& stream) {
+        item = {stream_offset, stream_check_of(dcl::explode(stream).bytes), nullptr,
+                title_picture_blob};
         Bytes archive(stream_offset + stream.size() + 100, 0xA5);
         std::fill_n(archive.begin(), stream_offset, 0x5A);
         std::copy(stream.begin(), stream.end(), archive.begin() + stream_offset);
@@ -47,12 +51,12 @@ class Viewing {
     }
 
     void show() {
-        const IssueData issue{rig.issue.menu, rig.issue.blobs, archive_offset_from_end_,
-                              rig.issue.menu_palette, rig.issue.song_line};
+        const IssueData issue{rig.issue.menu,         rig.issue.blobs,     archive_offset_from_end_,
+                              rig.issue.menu_palette, rig.issue.song_line, rig.issue.checks};
         archive_ = std::make_unique<ContentArchive>(rig.pc, issue, rig.work_buffer, work_area_);
         viewer_ = std::make_unique<PictureViewer>(rig.pc, rig.screen, rig.pointer, rig.work_buffer,
                                                   *archive_, rig.input, rig.background, rig.menu);
-        viewer_->show_picture(stream_offset);
+        viewer_->show_picture(item);
     }
 
     const host::Frame& shot(std::string_view name) {
@@ -62,6 +66,7 @@ class Viewing {
     }
 
     MenuRig rig;
+    StreamItem item;
 
   private:
     std::int32_t archive_offset_from_end_ = 0;
@@ -192,25 +197,35 @@ TEST(PictureViewer, AMissingProgramFileIsFatalAndNamesTheFile) {
     EXPECT_EQ(v->rig.host.shot("shown"), nullptr);
 }
 
+// A stream that stops decoding, and one that decodes whole to other bytes than recorded: both are
+// found when the stream ends, before the picture shows.
 TEST(PictureViewer, ADamagedStreamIsFatalBeforeAnythingIsShown) {
-    auto v = std::make_unique<Viewing>();
-    Bytes stream = implode(make_pcx(test_pixels(640 * 480), {}, {}));
-    stream.resize(stream.size() / 2); // the rest of the archive follows: no end code in sight
-    v->write_program_file(stream);
-    try {
-        v->show();
-        FAIL() << "no FatalError";
-    } catch (const FatalError& error) {
-        EXPECT_NE(error.reason.find("the picture at archive offset 333 in ZQ#49.EXE cannot be "
-                                    "decompressed"),
-                  std::string::npos)
-            << error.reason;
+    const Bytes whole = implode(make_pcx(test_pixels(640 * 480), {}, {}));
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "other bytes");
+        auto v = std::make_unique<Viewing>();
+        Bytes stream = whole;
+        // The rest of the archive follows a cut stream: no end code in sight.
+        if (cut) stream.resize(stream.size() / 2);
+        v->write_program_file(stream);
+        const std::uint32_t crc = v->item.expected.crc32;
+        if (!cut) v->item.expected.crc32 ^= 1;
+        try {
+            v->show();
+            FAIL() << "no FatalError";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.reason,
+                      "the title picture is damaged: " +
+                          (cut ? std::string("the input ends before the end-of-stream code")
+                               : "its CRC-32 is " + crc32_hex(crc) + " instead of " +
+                                     crc32_hex(crc ^ 1)));
+        }
+        EXPECT_EQ(v->rig.host.shot("shown"), nullptr);
+        EXPECT_FALSE(v->rig.pc.vga().refresh_on());
+        // The program file is closed again: only the standard handles stay open.
+        EXPECT_TRUE(v->rig.pc.dos().open_file("ZQ#49.EXE", Dos::read_only_access).ok());
+        EXPECT_EQ(v->rig.pc.dos().open_file("ZQ#49.EXE", Dos::read_only_access).value, 6u);
     }
-    EXPECT_EQ(v->rig.host.shot("shown"), nullptr);
-    EXPECT_FALSE(v->rig.pc.vga().refresh_on());
-    // The program file is closed again: only the standard handles stay open.
-    EXPECT_TRUE(v->rig.pc.dos().open_file("ZQ#49.EXE", Dos::read_only_access).ok());
-    EXPECT_EQ(v->rig.pc.dos().open_file("ZQ#49.EXE", Dos::read_only_access).value, 6u);
 }
 
 } // namespace

@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 struct SaveRig {
-    explicit SaveRig(const std::string& script) : SaveRig(script, compiled_issue().menu) {}
-    SaveRig(const std::string& script, const MenuTable& table)
+    explicit SaveRig(const std::string& script) : SaveRig(script, compiled_issue()) {}
+    // `issue`'s tables must outlive the rig.
+    SaveRig(const std::string& script, const IssueData& issue)
         : rig(script), archive(rig.pc, rig.issue, rig.work_buffer, *work_area),
-          save(rig.pc, rig.screen, rig.pointer, rig.input, rig.menu, table, archive) {}
+          save(rig.pc, rig.screen, rig.pointer, rig.input, rig.menu, issue, archive) {}
 
     // The item's stream as the codec itself decodes it from the archive.
     Bytes decoded(std::size_t page, std::size_t row) const {
@@ -129,9 +130,20 @@ TEST(SaveMode, ClicksOnRowsWriteTheirItemsUnderNumberedNames) {
 
 TEST(SaveMode, NumbersRunToThreeDigitsOnTheLastPages) {
     // The fixture's first picture and first text, listed again on pages 3 and 4.
-    MenuTable table = compiled_issue().menu;
-    table[menu_index(3, 30)] = table[menu_index(0, 8)];
-    table[menu_index(4, 35)] = table[menu_index(0, 2)];
+    const IssueData& fixture = compiled_issue();
+    MenuTable table = fixture.menu;
+    IssueChecks checks = fixture.checks;
+    for (const auto& [to, from] : {std::pair{menu_index(3, 30), menu_index(0, 8)},
+                                   std::pair{menu_index(4, 35), menu_index(0, 2)}}) {
+        table[to] = table[from];
+        checks.rows[to] = checks.rows[from];
+    }
+    const IssueData issue{table,
+                          fixture.blobs,
+                          fixture.archive_offset_from_end,
+                          fixture.menu_palette,
+                          fixture.song_line,
+                          checks};
     SaveRig r("click 400 310\n" // page 3, right column row 12: row 30
               "wait 20\n"
               "click 130 440\n"
@@ -140,7 +152,7 @@ TEST(SaveMode, NumbersRunToThreeDigitsOnTheLastPages) {
               "wait 20\n"
               "click 130 440\n" // Next on the last page: there is no page 5 to turn to
               "wait 1500\n",
-              table);
+              issue);
     r.rig.menu.set_menu_page(3);
     EXPECT_TRUE(r.rig.until_script_ends([&] { r.save.run_save_mode(); }));
     const fs::path dir = r.rig.scratch.path();

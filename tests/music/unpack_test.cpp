@@ -31,7 +31,7 @@ class UnpackTest : public MusicTest {
         background_ = std::make_unique<XmsStore>(*pc_, *screen_, *pointer_, work_buffer_, issue);
         archive_ = std::make_unique<ContentArchive>(*pc_, issue, work_buffer_, *explode_area_);
         unpacker_ = std::make_unique<ModuleUnpacker>(pc_->video_bios(), pc_->dos(), pc_->keyboard(),
-                                                     *archive_, *background_, issue.blobs, device_);
+                                                     *archive_, *background_, issue, device_);
     }
     void unpack() {
         ASSERT_TRUE(run([&] { unpacker_->unpack_modules(); })) << "waits for a key";

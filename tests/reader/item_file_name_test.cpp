@@ -82,7 +82,8 @@ TEST_P(RefusedRows, EndTheProgramAndWriteNothing) {
                         std::memcpy(title.data(), row.title, 12);
                     }});
     EXPECT_EQ(run.outcome.exit_code, 2);
-    EXPECT_EQ(run.host->error_text(), std::string("ZQ#49.EXE: ") + row.reason + "\n");
+    EXPECT_EQ(run.host->error_text(), std::string("ZQ#49.EXE: the file p2-r02 \"") + row.title +
+                                          "olvasnivaló\" is refused: " + row.reason + "\n");
     EXPECT_FALSE(std::filesystem::exists(run.folder.parent_path() / "OUT.TXT"));
     for (const auto& e : std::filesystem::directory_iterator(run.folder))
         EXPECT_EQ(e.path().filename(), "ZQ#49.EXE");

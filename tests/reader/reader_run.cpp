@@ -26,8 +26,12 @@ std::vector<std::uint8_t> ReaderRun::file(const std::string& name) const {
 }
 
 const LoadedIssue& fixture_tables() {
-    static const LoadedIssue tables = load_issue_json(program_folder / "issue.json");
+    static const LoadedIssue tables = load_issue_json(fixture_tables_file());
     return tables;
+}
+
+std::filesystem::path fixture_tables_file() {
+    return program_folder / "issue.json";
 }
 
 std::vector<std::uint8_t> fixture_stream(std::uint32_t archive_offset) {

@@ -36,8 +36,10 @@ struct RunOptions {
 ReaderRun run_fixture(const std::string& name, const std::string& script_text,
                       const RunOptions& options = {});
 
-// The fixture's tables, and its program file (to decode streams for comparison).
+// The fixture's tables, their issue.json, and its program file (to decode streams for
+// comparison).
 const LoadedIssue& fixture_tables();
+std::filesystem::path fixture_tables_file();
 std::vector<std::uint8_t> fixture_stream(std::uint32_t archive_offset);
 
 // Where a click hits menu row r (0-35) and button n (1-6).

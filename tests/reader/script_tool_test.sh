@@ -32,6 +32,10 @@ done
 [ "$(cat ../out/exit-code)" = 0 ] || { echo "exit code $(cat ../out/exit-code)"; exit 1; }
 grep -q "AKARSZ ZENÉT" ../out/console.txt || { echo "console.txt lacks the question"; exit 1; }
 [ -s ZQ49TEXT.002 ] || { echo "the saved text is not in the current folder"; exit 1; }
+# A script that ends while the program still waits (in the card menu): no number to mistake.
+printf 'idle\nkey n\nidle\n' > ../short.zqs
+"$zq49" script ../short.zqs ../out-short
+[ "$(cat ../out-short/exit-code)" = running ] || { echo "exit code $(cat ../out-short/exit-code)"; exit 1; }
 # A bad script is the tool's error, with the line.
 echo "bogus step" > ../bad.zqs
 if "$zq49" script ../bad.zqs ../out-bad 2> ../bad.err; then echo "bad script accepted"; exit 1; fi

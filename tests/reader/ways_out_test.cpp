@@ -86,14 +86,14 @@ std::vector<WayOut> ways_out() {
          {.damage = damage_stream_at(title)},
          2,
          {},
-         "ZQ#49.EXE: the picture at archive offset " + std::to_string(title) +
-             " in ZQ#49.EXE cannot be decompressed"},
+         "ZQ#49.EXE: the title picture is damaged: the literal-mode byte is neither 0 nor 1\n"},
         {"damaged-article",
          std::string(to_the_menu) + "click 40 152\n" + finish,
          {.damage = damage_stream_at(article)},
          2,
          {},
-         "ZQ#49.EXE: "},
+         "ZQ#49.EXE: the text p1-r02 \"Beköszöntő\" is damaged: the literal-mode byte is "
+         "neither 0 nor 1\n"},
     };
 }
 

@@ -14,10 +14,6 @@ namespace zq::test {
 namespace {
 const fs::path program_folder = ZQ49_SAMPLE_PROGRAM;
 
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 std::vector<SampleRow> load_rows() {
     std::ifstream in(sample_sources() / "manifest.json");
     const nlohmann::json manifest = nlohmann::json::parse(in);
@@ -54,20 +50,6 @@ std::unique_ptr<ScratchFolder> fresh_program_folder(const std::string& name) {
     for (const char* file : {"ZQ#49.EXE", "issue.json"})
         fs::copy_file(program_folder / file, *folder / file);
     return folder;
-}
-
-CommandResult run_in(const fs::path& folder, const std::string& command) {
-    const std::string line = "cd " + quoted(folder.string()) + " && " + command + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + line);
-    CommandResult result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe.release());
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 std::string zq49_command() {

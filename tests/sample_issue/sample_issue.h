@@ -1,6 +1,7 @@
 #pragma once
 // The built sample issue as its tests see it: a fresh folder with a copy of its program file, the
 // rows of its manifest, its sources, and the commands run on it.
+#include "tests/support/command_run.h"
 #include "tests/support/scratch_folder.h"
 
 #include <cstdint>
@@ -21,14 +22,6 @@ const fs::path& sample_generated();
 
 // A scratch folder with ZQ#49.EXE and issue.json copied in.
 std::unique_ptr<ScratchFolder> fresh_program_folder(const std::string& name);
-
-struct CommandResult {
-    int exit_code = -1;
-    std::string output; // standard output and error
-};
-
-// Runs a shell command line in `folder`.
-CommandResult run_in(const fs::path& folder, const std::string& command);
 
 // The program paths, quoted for a command line.
 std::string zq49_command();

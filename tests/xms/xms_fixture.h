@@ -43,12 +43,14 @@ class XmsTest : public ScreenTest {
         store_ = std::make_unique<XmsStore>(pc(), screen(), pointer(), *work_buffer_, issue_);
     }
 
-    // "ZQ#49.EXE": an image, then an archive whose blob 4 is the PBM with `pixels`.
-    void write_program_file(const std::vector<std::uint8_t>& pixels) {
+    // "ZQ#49.EXE": an image, then an archive whose blob 4 is the PBM with `pixels`, and the
+    // tables that describe it. A `change` of size after the check was taken (bytes cut off the
+    // end, or zeros added) is told to the locator.
+    void write_program_file(const std::vector<std::uint8_t>& pixels, std::int64_t change = 0) {
         constexpr std::size_t image_size = 5'000;
         constexpr std::size_t before_blob = 1'234; // the archive's other streams
         std::vector<std::uint8_t> file(image_size + before_blob, 0x4D);
-        std::vector<std::uint8_t> headers(picture_body_at, 0xEE); // never read
+        std::vector<std::uint8_t> headers(picture_body_at, 0xEE); // no field is looked at
         const char* form = "FORM";
         std::copy(form, form + 4, headers.begin());
         const char* body = "BODY";
@@ -56,8 +58,10 @@ class XmsTest : public ScreenTest {
         file.insert(file.end(), headers.begin(), headers.end());
         file.insert(file.end(), pixels.begin(), pixels.end());
         blobs_[background_blob] = before_blob;
-        issue_.archive_offset_from_end =
-            -static_cast<std::int32_t>(before_blob + picture_body_at + pixels.size());
+        checks_.blobs[background_blob] =
+            stream_check_of(std::span(file).subspan(image_size + before_blob));
+        file.resize(static_cast<std::size_t>(static_cast<std::int64_t>(file.size()) + change));
+        issue_.archive_offset_from_end = -static_cast<std::int32_t>(file.size() - image_size);
         write_file("ZQ#49.EXE", file);
     }
 
@@ -73,7 +77,8 @@ class XmsTest : public ScreenTest {
     MenuTable menu_{};
     BlobTable blobs_{100, 200, 300, 400, 0};
     SongLine song_line_{};
-    IssueData issue_{menu_, blobs_, 0, menu_palette_, song_line_};
+    IssueChecks checks_{};
+    IssueData issue_{menu_, blobs_, 0, menu_palette_, song_line_, checks_};
 
   private:
     std::unique_ptr<WorkBuffer> work_buffer_ = std::make_unique<WorkBuffer>();

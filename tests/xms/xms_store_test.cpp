@@ -5,6 +5,8 @@
 #include "platform/program_exit.h"
 #include "tests/xms/xms_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -100,6 +102,44 @@ TEST_F(XmsTest, OneMarkPerNonEmptyRead) {
     write_program_file(pixels);
     fill_store();
     EXPECT_EQ(host().console_text, "XMS init OK.\nXMS filling: ΘΘΘ");
+}
+
+// A picture cut short or run on, or with other bytes than the builder recorded: the fill reads it
+// all, moves nothing past the picture's end, and names the background with what is wrong.
+TEST_F(XmsTest, ABackgroundOtherThanRecordedIsFatal) {
+    const auto pixels = make_background_pixels();
+    struct Spoilt {
+        std::int64_t change;
+        std::size_t flipped; // a pixel changed after the check was taken, or none
+        std::string fault;
+    };
+    const std::size_t none = pixels.size();
+    for (const Spoilt& s : {Spoilt{-153'600, none, "it holds 154424 bytes instead of 308024"},
+                            Spoilt{1, none, "it holds 308025 bytes instead of 308024"},
+                            Spoilt{1'000'000, none, "it holds 1308024 bytes instead of 308024"},
+                            Spoilt{0, 307'199, "its CRC-32 is "}}) {
+        SCOPED_TRACE(s.fault);
+        restart(MachineConfig{});
+        write_program_file(pixels, s.change);
+        if (s.flipped != none) {
+            auto file = read_file("ZQ#49.EXE");
+            file[file.size() - pixels.size() + s.flipped] ^= 1;
+            write_file("ZQ#49.EXE", file);
+        }
+        try {
+            fill_store();
+            FAIL() << "the fill took the background";
+        } catch (const FatalError& error) {
+            EXPECT_THAT(error.reason,
+                        ::testing::StartsWith("the background is damaged: " + s.fault));
+        }
+        const auto block = pc().xms().block(store().handle());
+        EXPECT_TRUE(std::all_of(block.begin() + visible_bytes, block.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+        // The program file is closed again: the next handle is the first after the standard ones.
+        EXPECT_EQ(pc().dos().open_file("ZQ#49.EXE", Dos::read_only_access).value, 5u);
+        EXPECT_TRUE(store().block_held()); // the quit path frees it
+    }
 }
 
 TEST_F(XmsTest, MissingProgramFileIsFatal) {

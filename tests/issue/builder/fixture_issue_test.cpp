@@ -58,6 +58,8 @@ TEST_F(FixtureIssue, CompiledInTablesAreTheOnesInIssueJson) {
     EXPECT_EQ(issue.archive_offset_from_end, loaded.archive_offset_from_end);
     EXPECT_EQ(issue.menu_palette, loaded.menu_palette);
     EXPECT_EQ(issue.song_line, loaded.song_line);
+    EXPECT_EQ(issue.checks.rows, loaded.checks.rows);
+    EXPECT_EQ(issue.checks.blobs, loaded.checks.blobs);
     EXPECT_EQ(issue.archive_offset_from_end, -static_cast<std::int64_t>(archive.size()));
 }
 

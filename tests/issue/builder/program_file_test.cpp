@@ -2,7 +2,10 @@
 // export it from its folder, and every export reads back.
 #include "issue/builder/file_io.h"
 #include "tests/fixture/fixture_content.h"
+#include "tests/support/command_run.h"
 #include "tests/support/scratch_folder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -19,23 +22,6 @@ namespace fs = std::filesystem;
 const fs::path program_dir = ZQ49_FIXTURE_PROGRAM_DIR;
 const fs::path fixture_sources = ZQ49_FIXTURE_SOURCE_DIR;
 const std::string zq49 = ZQ49_TOOL;
-
-struct CommandResult {
-    int exit_code;
-    std::string output;
-};
-
-// Runs a command in a folder, with its standard output and error.
-CommandResult run_in(const fs::path& dir, const std::string& command) {
-    const std::string line = "cd '" + dir.string() + "' && " + command + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    const int status = pclose(pipe.release());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 struct Png {
     int width = 0, height = 0;
@@ -153,6 +139,37 @@ TEST(ProgramFile, ExportReplacesLinksInItsFolderAndNeverWritesThroughThem) {
               read_file_bytes(fixture_sources / "articles" / "koszonto.txt"));
     EXPECT_EQ(read_file_bytes(out / "main.mod"), fixture::make_module(2));
     EXPECT_EQ(read_png(out / "title.png").width, 640);
+}
+
+TEST(ProgramFile, VerifyFindsEveryStreamWhole) {
+    const CommandResult run = run_in(program_dir, quoted(zq49) + " verify");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "ZQ#49.EXE: all 15 streams are whole\n");
+}
+
+// A bit flipped in the first article: export says so as the reader would, writes every other
+// item, and leaves no file, whole or partial, for the damaged one.
+TEST(ProgramFile, ExportNamesADamagedItemAndWritesNoFileForIt) {
+    const fs::path folder = fs::path(ZQ49_TEST_SCRATCH_DIR) / "damaged";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(program_dir / "issue.json", folder / "issue.json");
+    Bytes program = read_file_bytes(program_dir / "ZQ#49.EXE");
+    const auto tables = nlohmann::json::parse(read_file_bytes(program_dir / "issue.json"));
+    const auto& article = tables["rows"][2];
+    const std::size_t archive_start = program.size() - tables["archive_size"].get<std::size_t>();
+    program[archive_start + article["offset"].get<std::size_t>() + 100] ^= 0x01;
+    write_file(folder / "ZQ#49.EXE", program);
+
+    const CommandResult run = run_in(folder, quoted(zq49) + " export out");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output.rfind("ZQ#49.EXE: the text p1-r02 \"Beköszöntő\" is damaged: ", 0), 0u)
+        << run.output;
+    EXPECT_NE(run.output.find("zq49 export: 1 damaged stream was not exported"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(folder / "out" / "p1-r02.txt"));
+    EXPECT_TRUE(fs::exists(folder / "out" / "p1-r03.txt"));
+    EXPECT_TRUE(fs::exists(folder / "out" / "background.png"));
 }
 
 TEST(ProgramFile, ExportWithoutAProgramFileFailsWithAMessage) {

@@ -1,4 +1,5 @@
 // The builder's conversions and checks, case by case, and the build command's failure contract.
+#include "dcl/explode.h"
 #include "issue/builder/font_text.h"
 #include "issue/builder/issue_error.h"
 #include "issue/builder/loaded_issue.h"
@@ -143,6 +144,73 @@ TEST(IssueJson, LoadsWhatTheBuilderWroteAndRefusesDamage) {
         damages[i](damaged);
         workspace.write("out/issue.json", damaged.dump());
         EXPECT_THROW(load_issue_json(file), IssueError) << i;
+    }
+}
+
+// The builder's checks come back as it recorded them: every row's and blob's decoded length and
+// CRC-32, the background's over its bytes as they stand.
+TEST(IssueJson, CarriesTheChecksOfEveryStream) {
+    IssueWorkspace workspace;
+    ASSERT_FALSE(workspace.build());
+    const LoadedIssue issue = load_issue_json(workspace.outdir() / "issue.json");
+    const Bytes archive = read_file_bytes(workspace.outdir() / "archive.bin");
+    const auto background = std::span(archive).subspan(issue.blobs[background_blob]);
+    EXPECT_EQ(issue.checks.blobs[background_blob], stream_check_of(background));
+    EXPECT_EQ(issue.checks.blobs[background_blob].length, 308'024u);
+    EXPECT_EQ(issue.checks.rows[0], StreamCheck{}); // a label
+    for (const std::size_t row : {1, 2, 3}) {
+        const MenuEntry& entry = issue.menu[row];
+        const auto decoded =
+            dcl::explode(std::span(archive).subspan(entry.offset(), entry.length())).bytes;
+        EXPECT_EQ(issue.checks.rows[row], stream_check_of(decoded)) << row;
+        EXPECT_NE(issue.checks.rows[row].length, 0u);
+    }
+}
+
+// A number out of its field's range is refused with the field's name, never wrapped or cut.
+TEST(IssueJson, RefusesNumbersOutOfRangeByTheFieldsName) {
+    IssueWorkspace workspace;
+    ASSERT_FALSE(workspace.build());
+    const auto file = workspace.outdir() / "issue.json";
+    const auto good = nlohmann::json::parse(read_file_bytes(file));
+    const std::int64_t size = good["archive_size"].get<std::int64_t>();
+    const std::string in_archive = " is out of range (0 to " + std::to_string(size) + ")";
+    struct Case {
+        std::function<void(nlohmann::json&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[](auto& j) { j["rows"][1]["offset"] = 4294967295u; },
+         "rows[1].offset: 4294967295" + in_archive},
+        {[](auto& j) { j["rows"][1]["offset"] = 4294967296u; },
+         "rows[1].offset: 4294967296" + in_archive},
+        {[](auto& j) { j["rows"][1]["offset"] = -1; }, "rows[1].offset: -1" + in_archive},
+        {[](auto& j) { j["rows"][1]["length"] = 1.5; },
+         "rows[1].length: 1.5 is not a whole number"},
+        {[](auto& j) { j["rows"][1]["kind"] = 257; },
+         "rows[1].kind: 257 is out of range (0 to 255)"},
+        {[](auto& j) { j["rows"][2]["decoded_length"] = 4294967296u; },
+         "rows[2].decoded_length: 4294967296 is out of range (0 to 4294967295)"},
+        {[](auto& j) { j["rows"][2]["crc32"] = "1234567"; }, "rows[2].crc32 must hold 4 bytes"},
+        {[](auto& j) { j["blobs"][4]["offset"] = 4294967295u; },
+         "blobs[4].offset: 4294967295 is out of range (0 to " + std::to_string(size - 1) + ")"},
+        {[](auto& j) { j["menu_palette"][0][0] = 0.5; },
+         "menu_palette[0][0]: 0.5 is not a whole number"},
+        {[](auto& j) { j["archive_offset_from_end"] = 2147483648u; },
+         "archive_offset_from_end: 2147483648 is out of range (-2147483647 to -1)"},
+        {[](auto& j) { j["rows"][0]["page"] = "0"; }, "rows[0].page: \"0\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto spoilt = good;
+        c.spoil(spoilt);
+        workspace.write("out/issue.json", spoilt.dump());
+        try {
+            load_issue_json(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const IssueError& error) {
+            EXPECT_EQ(error.reason(), c.reason);
+        }
     }
 }
 
