@@ -8,6 +8,7 @@
 //
 // This header is free of SDL, so program code can construct the host without SDL's headers.
 #include "host/host.h"
+#include "host/no_display.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,8 +26,9 @@ struct WindowOptions {
 
 class WindowHost final : public Host {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    // Sound starts with the first audio and goes silent, with one warning, without a device.
+    // Opens the window; throws NoDisplay when there is no display to open it on (SDL found only
+    // an invisible driver that nobody asked for), std::runtime_error when the window fails.
+    // Sound starts with the first audio and goes silent, with one line, without a device.
     explicit WindowHost(WindowOptions options = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;

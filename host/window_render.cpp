@@ -29,18 +29,6 @@ Point initial_window_size() {
 
 } // namespace
 
-WindowScreen::SdlVideo::SdlVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return;
-    const std::string why = SDL_GetError();
-    SDL_Quit();
-    throw std::runtime_error("cannot start SDL video: " + why);
-}
-
-// Every other part of SDL that the host started ends with it.
-WindowScreen::SdlVideo::~SdlVideo() {
-    SDL_Quit();
-}
-
 WindowScreen::WindowScreen(const std::string& title, std::filesystem::path capture_folder)
     : capture_folder_(std::move(capture_folder)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

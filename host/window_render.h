@@ -4,6 +4,7 @@
 // closing it ends SDL, so it is the first part of the window host to come and the last to go.
 #include "host/geometry.h"
 #include "host/host.h"
+#include "host/sdl_video.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,8 @@ namespace zq::host {
 
 class WindowScreen {
   public:
-    // Throws std::runtime_error when there is no display to open the window on.
+    // Throws NoDisplay when there is no display to open the window on, std::runtime_error when
+    // the window cannot be made.
     WindowScreen(const std::string& title, std::filesystem::path capture_folder);
 
     // Shown at once, and kept for redraws and captures.
@@ -31,12 +33,6 @@ class WindowScreen {
     Rect area() const;
 
   private:
-    struct SdlVideo {
-        SdlVideo();
-        ~SdlVideo();
-        SdlVideo(const SdlVideo&) = delete;
-        SdlVideo& operator=(const SdlVideo&) = delete;
-    };
     struct Destroy {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
         void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
