@@ -8,7 +8,7 @@ namespace zq::host {
 struct NoDisplay : std::runtime_error {
     NoDisplay()
         : std::runtime_error("there is no display to open a window on: run it in a desktop "
-                             "session, over `ssh -X`, or headless with `xvfb-run ./ZQ#49.EXE`") {}
+                             "session, over `ssh -X`, or headless under `xvfb-run`") {}
 };
 
 } // namespace zq::host

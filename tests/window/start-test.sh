@@ -15,7 +15,7 @@ mkdir -p "$work/run"
 cp "$issue/ZQ#49.EXE" "$work/run/"
 : >"$work/empty-alsa.conf"
 
-no_display="ZQ#49.EXE: there is no display to open a window on: run it in a desktop session, over \`ssh -X\`, or headless with \`xvfb-run ./ZQ#49.EXE\`"
+no_display="ZQ#49.EXE: there is no display to open a window on: run it in a desktop session, over \`ssh -X\`, or headless under \`xvfb-run\`"
 no_sound="no sound device found: the reader runs silent"
 question="AKARSZ ZENÉT? (I/N)"
 
