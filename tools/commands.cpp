@@ -1,5 +1,6 @@
 #include "tools/command.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zq::tools {
@@ -21,11 +22,24 @@ constexpr std::array command_table = {
             "run ZQ#49.EXE in this folder headless on SCRIPT: shots, console.txt, audio.wav and "
             "exit-code in OUTDIR",
             &run_script},
+    Command{"help", "[COMMAND]", "list the commands, or show one command's arguments", &run_help},
 };
 } // namespace
 
 std::span<const Command> commands() {
     return command_table;
+}
+
+std::string usage_of(const Command& command) {
+    std::string usage = "zq49 " + std::string(command.name);
+    if (!command.synopsis.empty()) usage += " " + std::string(command.synopsis);
+    return usage;
+}
+
+const Command* find_command(std::string_view name) {
+    const auto it = std::find_if(command_table.begin(), command_table.end(),
+                                 [&](const Command& c) { return c.name == name; });
+    return it == command_table.end() ? nullptr : &*it;
 }
 
 } // namespace zq::tools
