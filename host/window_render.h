@@ -24,6 +24,8 @@ class WindowScreen {
     void show(const Frame& frame);
     // Draws the picture on show again, for a window that changed size or lost its contents.
     void redraw();
+    // Full screen through the window manager, or, without one, the window itself made as large as
+    // the screen and put over it.
     void toggle_full_screen();
     // The picture on show as the next free capture/zq49-NNNN.png; reports on standard error.
     void save_capture();
@@ -42,6 +44,7 @@ class WindowScreen {
     using Owned = std::unique_ptr<T, Destroy>;
 
     void fill_picture();
+    void cover_the_screen(bool cover);
 
     std::filesystem::path capture_folder_;
     // Made in this order and undone in reverse: SDL, the window, the renderer, the textures.
@@ -53,6 +56,8 @@ class WindowScreen {
     Point picture_size_;
     Point prescaled_size_;
     bool render_targets_ = false;
+    bool covering_ = false; // full screen by hand, without a window manager
+    Rect windowed_;         // where the window was before it covered the screen
 
     Frame frame_;
     bool have_frame_ = false;
