@@ -60,6 +60,7 @@ SdlVideo::SdlVideo() {
         if (!asked_for_one) throw NoDisplay();
         throw std::runtime_error("cannot start SDL video: " + why);
     }
+    // Differs from the original: without a display the program is not started at all.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && invisible(driver) && !(asked_for_one && named(driver, asked))) {
         SDL_Quit();
