@@ -327,7 +327,14 @@ road_run() {
     road_window=
     while [ -z "$road_window" ]; do
         road_window=$(xdotool search --onlyvisible --pid "$road_pid" 2>/dev/null | head -1 || true)
-        [ -n "$road_window" ] && break
+        # SDL may make the window again for its renderer, right after the first one showed: the
+        # one to drive is the one still there a moment later.
+        if [ -n "$road_window" ]; then
+            sleep 0.2
+            [ "$(xdotool search --onlyvisible --pid "$road_pid" 2>/dev/null | head -1 || true)" = \
+                "$road_window" ] && break
+            road_window=
+        fi
         road_alive || road_fail "the program ended before its window opened"
         ((SECONDS < deadline)) || road_fail "no window in ${road_step_timeout} s"
         sleep 0.05
