@@ -2,7 +2,8 @@
 // The host for people: one resizable window with a 4:3 screen, the keyboard and mouse, and the
 // sound card. Emulated time follows the real clock; the program sleeps while it waits.
 //
-// Alt+Enter toggles full screen; Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
+// Alt+Enter toggles full screen (without a window manager, the window covers the screen itself);
+// Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
 // Closing the window asks the program to end at its next look for input.
 // With ZQ49_SOUND_REPORT set, closing prints how the sound kept up (underruns, dropped backlogs).
 //
