@@ -36,12 +36,12 @@ std::string usage_of(const Command& command);
 // Every command with its summary, one a line: what `zq49 help` and `zq49` alone show.
 void print_command_list(std::FILE* to);
 
+int run_help(Arguments arguments);
 int run_implode(Arguments arguments);
 int run_explode(Arguments arguments);
 int run_build(Arguments arguments);
 int run_list(Arguments arguments);
 int run_export(Arguments arguments);
 int run_script(Arguments arguments);
-int run_help(Arguments arguments);
 
 } // namespace zq::tools

@@ -7,6 +7,7 @@ namespace zq::tools {
 
 namespace {
 constexpr std::array command_table = {
+    Command{"help", "[COMMAND]", "list the commands, or show one command's arguments", &run_help},
     Command{"implode", "[--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]",
             "compress a file into an imploded stream (default: auto, 4096)", &run_implode},
     Command{"explode", "[IN [OUT]]", "decompress an imploded stream", &run_explode},
@@ -22,7 +23,6 @@ constexpr std::array command_table = {
             "run ZQ#49.EXE in this folder headless on SCRIPT: shots, console.txt, audio.wav and "
             "exit-code in OUTDIR",
             &run_script},
-    Command{"help", "[COMMAND]", "list the commands, or show one command's arguments", &run_help},
 };
 } // namespace
 
