@@ -11,6 +11,10 @@ int main() {
     std::unique_ptr<zq::host::WindowHost> host;
     try {
         host = std::make_unique<zq::host::WindowHost>();
+    } catch (const zq::host::NoDisplay& error) {
+        // Before the first question: without a window nobody could answer it.
+        std::fprintf(stderr, "ZQ#49.EXE: %s\n", error.what());
+        return 1;
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "ZQ#49.EXE: %s\n", error.what());
         return 2;

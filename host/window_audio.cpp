@@ -20,7 +20,8 @@ std::size_t audio_bytes_for(Nanos duration) {
 
 } // namespace
 
-// Opens the device, or warns once and stays silent.
+// Opens the device, or says once that there is none and stays silent. SDL's reason would only
+// say the same in the sound library's words.
 WindowAudio::WindowAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
@@ -32,7 +33,7 @@ WindowAudio::WindowAudio() {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
     if (!device_) {
-        std::fprintf(stderr, "zq49: no sound (%s); going on without it\n", SDL_GetError());
+        std::fputs("no sound device found: the reader runs silent\n", stderr);
         return;
     }
     SDL_PauseAudioDevice(device_, 0);

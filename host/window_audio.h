@@ -1,8 +1,10 @@
 #pragma once
 // The window's sound: SDL's audio device, fed through a short queue. Without a device it says
-// so once and stays silent. With ZQ49_SOUND_REPORT set it reports at its end, on standard
-// error, how the sound kept up: the gaps the listener heard and the backlogs it dropped.
+// so in one line, with none of the sound library's own noise, and stays silent. With
+// ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the gaps
+// the listener heard and the backlogs it dropped.
 #include "host/host.h"
+#include "host/quiet_alsa.h"
 
 #include <SDL.h>
 
@@ -22,6 +24,7 @@ class WindowAudio {
     void play(std::span<const std::int16_t> stereo, Nanos now);
 
   private:
+    QuietAlsa quiet_alsa_;
     SDL_AudioDeviceID device_ = 0;
     // Where the sound handed over so far ends, in emulated time; a piece that starts there
     // continues the stream, so an empty queue before it is a gap the listener heard.

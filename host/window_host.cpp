@@ -51,10 +51,10 @@ void WindowHost::present(const Frame& frame, Nanos now) {
 }
 
 // Console text goes to standard output too, so that what the program said last is still there to
-// read when the window has closed.
+// read when the window has closed. At once, a question too, though it ends no line.
 void WindowHost::console(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    if (utf8.find('\n') != std::string_view::npos) std::fflush(stdout);
+    std::fflush(stdout);
 }
 
 void WindowHost::audio(std::span<const std::int16_t> stereo, Nanos now) {

@@ -2,12 +2,14 @@
 // The host for people: one resizable window with a 4:3 screen, the keyboard and mouse, and the
 // sound card. Emulated time follows the real clock; the program sleeps while it waits.
 //
-// Alt+Enter toggles full screen; Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
+// Alt+Enter toggles full screen (without a window manager, the window covers the screen itself);
+// Ctrl+F5 saves the picture on show as capture/zq49-NNNN.png.
 // Closing the window asks the program to end at its next look for input.
 // With ZQ49_SOUND_REPORT set, closing prints how the sound kept up (underruns, dropped backlogs).
 //
 // This header is free of SDL, so program code can construct the host without SDL's headers.
 #include "host/host.h"
+#include "host/no_display.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,8 +27,9 @@ struct WindowOptions {
 
 class WindowHost final : public Host {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    // Sound starts with the first audio and goes silent, with one warning, without a device.
+    // Opens the window; throws NoDisplay when there is no display to open it on (SDL found only
+    // an invisible driver that nobody asked for), std::runtime_error when the window fails.
+    // Sound starts with the first audio and goes silent, with one line, without a device.
     explicit WindowHost(WindowOptions options = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;

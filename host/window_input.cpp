@@ -126,7 +126,10 @@ void WindowInput::take_key(const SDL_KeyboardEvent& key, Nanos stamp) {
     const std::uint8_t scan = set1_scan(code);
     if (down && (mods & KMOD_ALT) &&
         (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-        if (!key.repeat) screen_.toggle_full_screen();
+        if (!key.repeat) {
+            screen_.toggle_full_screen();
+            put_cursor_back();
+        }
         swallowed_.set(scan);
         return;
     }
@@ -157,6 +160,18 @@ void WindowInput::move_pointer_to(Point window_point, Nanos stamp) {
     move.x2 = at.x2;
     move.y2 = at.y2;
     push(stamp, move);
+}
+
+// The window moved and changed size under the cursor: what SDL saw of the cursor meanwhile was
+// none of the user's doing (it may even have left the window), so it is dropped, and the cursor
+// goes back over the program's pointer.
+void WindowInput::put_cursor_back() {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    if (pointer_.x2 < 0) return;
+    const Point at = to_output(screen_.area(), pointer_);
+    warped_to_ = at;
+    SDL_WarpMouseInWindow(screen_.window(), at.x, at.y);
 }
 
 void WindowInput::pointer_moved(int x2, int y2) {

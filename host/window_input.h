@@ -42,6 +42,7 @@ class WindowInput {
 
     void take_key(const SDL_KeyboardEvent& key, Nanos stamp);
     void move_pointer_to(Point window_point, Nanos stamp);
+    void put_cursor_back();
     void push(Nanos at, const InputEvent& event);
 
     WindowScreen& screen_;

@@ -1,6 +1,7 @@
 #include "host/window_render.h"
 
 #include "host/png_file.h"
+#include "host/window_manager.h"
 
 #include <array>
 #include <cstdint>
@@ -28,18 +29,6 @@ Point initial_window_size() {
 }
 
 } // namespace
-
-WindowScreen::SdlVideo::SdlVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return;
-    const std::string why = SDL_GetError();
-    SDL_Quit();
-    throw std::runtime_error("cannot start SDL video: " + why);
-}
-
-// Every other part of SDL that the host started ends with it.
-WindowScreen::SdlVideo::~SdlVideo() {
-    SDL_Quit();
-}
 
 WindowScreen::WindowScreen(const std::string& title, std::filesystem::path capture_folder)
     : capture_folder_(std::move(capture_folder)) {
@@ -144,9 +133,30 @@ void WindowScreen::redraw() {
 }
 
 void WindowScreen::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (covering_ || !window_manager_present(window())) {
+        cover_the_screen(!covering_);
+    } else {
+        const bool full = (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     redraw();
+}
+
+// With no manager in between, the X server moves and sizes the window as asked, and SDL learns
+// the new size from it: the picture is drawn for the size the window really has.
+void WindowScreen::cover_the_screen(bool cover) {
+    if (cover) {
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window()), &screen) != 0) return;
+        SDL_GetWindowPosition(window(), &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window(), &windowed_.w, &windowed_.h);
+        SDL_SetWindowPosition(window(), screen.x, screen.y);
+        SDL_SetWindowSize(window(), screen.w, screen.h);
+    } else {
+        SDL_SetWindowSize(window(), windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window(), windowed_.x, windowed_.y);
+    }
+    covering_ = cover;
 }
 
 void WindowScreen::save_capture() {

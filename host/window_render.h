@@ -4,6 +4,7 @@
 // closing it ends SDL, so it is the first part of the window host to come and the last to go.
 #include "host/geometry.h"
 #include "host/host.h"
+#include "host/sdl_video.h"
 
 #include <SDL.h>
 
@@ -15,13 +16,16 @@ namespace zq::host {
 
 class WindowScreen {
   public:
-    // Throws std::runtime_error when there is no display to open the window on.
+    // Throws NoDisplay when there is no display to open the window on, std::runtime_error when
+    // the window cannot be made.
     WindowScreen(const std::string& title, std::filesystem::path capture_folder);
 
     // Shown at once, and kept for redraws and captures.
     void show(const Frame& frame);
     // Draws the picture on show again, for a window that changed size or lost its contents.
     void redraw();
+    // Full screen through the window manager, or, without one, the window itself made as large as
+    // the screen and put over it.
     void toggle_full_screen();
     // The picture on show as the next free capture/zq49-NNNN.png; reports on standard error.
     void save_capture();
@@ -31,12 +35,6 @@ class WindowScreen {
     Rect area() const;
 
   private:
-    struct SdlVideo {
-        SdlVideo();
-        ~SdlVideo();
-        SdlVideo(const SdlVideo&) = delete;
-        SdlVideo& operator=(const SdlVideo&) = delete;
-    };
     struct Destroy {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
         void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -46,6 +44,7 @@ class WindowScreen {
     using Owned = std::unique_ptr<T, Destroy>;
 
     void fill_picture();
+    void cover_the_screen(bool cover);
 
     std::filesystem::path capture_folder_;
     // Made in this order and undone in reverse: SDL, the window, the renderer, the textures.
@@ -57,6 +56,8 @@ class WindowScreen {
     Point picture_size_;
     Point prescaled_size_;
     bool render_targets_ = false;
+    bool covering_ = false; // full screen by hand, without a window manager
+    Rect windowed_;         // where the window was before it covered the screen
 
     Frame frame_;
     bool have_frame_ = false;

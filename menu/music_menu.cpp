@@ -49,6 +49,7 @@ void MusicMenu::music_menu() {
         } else if (action.is(ActionCode::MusicMenu)) {
             return;
         }
+        // Kept from the original: Back and Quit do nothing here.
     }
 }
 

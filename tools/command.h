@@ -1,5 +1,6 @@
 #pragma once
 // The zq49 tool's subcommands: each lives in a file of its own and is listed in commands.cpp.
+#include <cstdio>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,15 @@ struct ToolError : std::runtime_error {
 };
 
 std::span<const Command> commands();
+// The command of that name; nullptr when there is none.
+const Command* find_command(std::string_view name);
+// "zq49 NAME SYNOPSIS", as a usage line shows it.
+std::string usage_of(const Command& command);
 
+// Every command with its summary, one a line: what `zq49 help` and `zq49` alone show.
+void print_command_list(std::FILE* to);
+
+int run_help(Arguments arguments);
 int run_implode(Arguments arguments);
 int run_explode(Arguments arguments);
 int run_build(Arguments arguments);

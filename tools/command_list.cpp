@@ -11,23 +11,30 @@
 
 namespace zq::tools {
 
+namespace {
+
+// The header and the rows go through the same columns, so that they stay in line.
+void print_line(const std::string& row, const std::string& kind, const std::string& offset,
+                const std::string& length, const std::string& title) {
+    char columns[96];
+    std::snprintf(columns, sizeof columns, "%-6s %-9s %8s %8s  ", row.c_str(), kind.c_str(),
+                  offset.c_str(), length.c_str());
+    std::cout << columns << title << "\n";
+}
+
+} // namespace
+
 int run_list(Arguments arguments) {
     if (!arguments.empty()) throw UsageError("takes no arguments");
-    {
-        const LoadedIssue issue = load_issue_json(program_tables_name);
-        char header[64];
-        std::snprintf(header, sizeof header, "%-6s %-9s %8s %8s  %s\n", "row", "kind", "offset",
-                      "length", "title");
-        std::cout << header;
-        for (std::size_t i = 0; i < issue.menu.size(); ++i) {
-            const MenuEntry& e = issue.menu[i];
-            std::string title = font_bytes_to_utf8(e.title);
-            while (!title.empty() && title.back() == ' ') title.pop_back();
-            char numbers[64];
-            std::snprintf(numbers, sizeof numbers, " %u %-7s %8u %8u  ", e.kind,
-                          std::string(kind_name(e.item_kind())).c_str(), e.offset(), e.length());
-            std::cout << row_label(i) << numbers << title << "\n";
-        }
+    const LoadedIssue issue = load_tables_in_folder();
+    print_line("row", "kind", "offset", "length", "title");
+    for (std::size_t i = 0; i < issue.menu.size(); ++i) {
+        const MenuEntry& e = issue.menu[i];
+        std::string title = font_bytes_to_utf8(e.title);
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        print_line(row_label(i),
+                   std::to_string(e.kind) + " " + std::string(kind_name(e.item_kind())),
+                   std::to_string(e.offset()), std::to_string(e.length()), title);
     }
     return 0;
 }

@@ -27,7 +27,7 @@ int run_script(Arguments arguments) {
         throw ToolError(script_path.string() + ": " + error.what());
     }
     // The program file itself is the reader's to open: a missing one is its fatal error.
-    const LoadedIssue issue = load_issue_json(program_tables_name);
+    const LoadedIssue issue = load_tables_in_folder();
     std::filesystem::create_directories(out);
 
     host::ScriptedHost host(script, out);

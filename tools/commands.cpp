@@ -1,11 +1,13 @@
 #include "tools/command.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zq::tools {
 
 namespace {
 constexpr std::array command_table = {
+    Command{"help", "[COMMAND]", "list the commands, or show one command's arguments", &run_help},
     Command{"implode", "[--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]",
             "compress a file into an imploded stream (default: auto, 4096)", &run_implode},
     Command{"explode", "[IN [OUT]]", "decompress an imploded stream", &run_explode},
@@ -28,6 +30,18 @@ constexpr std::array command_table = {
 
 std::span<const Command> commands() {
     return command_table;
+}
+
+std::string usage_of(const Command& command) {
+    std::string usage = "zq49 " + std::string(command.name);
+    if (!command.synopsis.empty()) usage += " " + std::string(command.synopsis);
+    return usage;
+}
+
+const Command* find_command(std::string_view name) {
+    const auto it = std::find_if(command_table.begin(), command_table.end(),
+                                 [&](const Command& c) { return c.name == name; });
+    return it == command_table.end() ? nullptr : &*it;
 }
 
 } // namespace zq::tools

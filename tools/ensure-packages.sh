@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: installs the Debian packages that the build needs when any is missing.
 zq49_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    libsdl2-dev libopenmpt-dev openmpt123 libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libx11-dev libopenmpt-dev openmpt123 libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libpng-dev zlib1g-dev console-setup-linux
     xvfb xdotool imagemagick
 )

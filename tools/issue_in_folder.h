@@ -11,8 +11,12 @@ namespace zq::tools {
 
 inline constexpr const char* program_tables_name = "issue.json";
 
+// The tables of the issue.json in the current folder; a ToolError that says where they belong
+// when there is none.
+LoadedIssue load_tables_in_folder();
+
 struct IssueInFolder {
-    LoadedIssue tables = load_issue_json(program_tables_name);
+    LoadedIssue tables = load_tables_in_folder();
     ProgramFile program{program_file_name, tables.data()};
 
     // Every stream of the issue: the rows that have one in table order, then the five blobs.

@@ -7,7 +7,10 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +138,46 @@ TEST_F(ToolTest, UnknownOrMissingCommandsShowTheUsage) {
         EXPECT_NE(result.standard_error.find("explode"), std::string::npos);
     }
     EXPECT_EQ(run({"implode", "--dict", "3000"}).exit_code, 2);
+}
+
+// The lines under "commands:", up to the blank line after them.
+std::vector<std::string> command_lines(const std::string& listing) {
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line) && line != "commands:") {
+    }
+    while (std::getline(in, line) && !line.empty()) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ToolTest, HelpAndTheToolAloneListEveryCommandOnALineOfItsOwn) {
+    ASSERT_EQ(run({"help"}, "/dev/null", file("help.txt")).exit_code, 0);
+    const Bytes help = read_file(file("help.txt"));
+    const auto lines = command_lines(std::string(help.begin(), help.end()));
+    // Without a command the same list goes to standard error, as a usage.
+    EXPECT_EQ(command_lines(run({}).standard_error), lines);
+
+    const std::regex entry(R"(^  ([a-z]+) +(\S.*)$)");
+    std::set<std::string> names;
+    std::size_t summary_column = 0;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, entry)) << line;
+        names.insert(m[1]);
+        const auto column = static_cast<std::size_t>(m.position(2));
+        if (summary_column == 0) summary_column = column;
+        EXPECT_EQ(column, summary_column) << line;
+        // Each name leads to its own usage.
+        const std::string name = m[1];
+        ASSERT_EQ(run({"help", name}, "/dev/null", file("usage.txt")).exit_code, 0) << name;
+        const Bytes usage = read_file(file("usage.txt"));
+        EXPECT_EQ(std::string(usage.begin(), usage.end()).rfind("usage: zq49 " + name, 0), 0u);
+    }
+    for (const char* name : {"implode", "explode", "build", "list", "export", "script", "help"})
+        EXPECT_TRUE(names.count(name)) << name;
+    EXPECT_EQ(names.size(), lines.size()); // each command once
+    EXPECT_EQ(run({"help", "squeeze"}).exit_code, 2);
 }
 
 } // namespace

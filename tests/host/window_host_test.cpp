@@ -213,17 +213,30 @@ TEST(WindowHost, PlaysThroughSdlsDiskAudioDriver) {
     EXPECT_EQ(std::count(samples.begin(), samples.end(), 1234), 2 * 4800);
 }
 
-TEST(WindowHost, WithoutASoundDeviceWarnsOnceAndGoesOnSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    WindowHost host;
-    const std::vector<std::int16_t> tone(2 * 480, 1234);
-    host.audio(tone, 0);
-    host.audio(tone, 10 * milliseconds);
-    const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
-    EXPECT_NE(warnings.find("going on without it"), std::string::npos) << warnings;
-    EXPECT_EQ(host.wait(10 * milliseconds, 20 * milliseconds), 20 * milliseconds);
+TEST(WindowHost, WithoutASoundDeviceSaysSoInOneLineAndGoesOnSilent) {
+    const auto empty_config = std::filesystem::path(testing::TempDir()) / "zq-empty-alsa.conf";
+    std::ofstream(empty_config).close();
+    struct Case {
+        const char* driver;
+        const char* alsa_config; // nullptr: as it is
+    };
+    // A driver SDL does not have, and ALSA with no device at all (its own errors kept quiet).
+    for (const Case& c : {Case{"no-such-driver", nullptr}, Case{"alsa", empty_config.c_str()}}) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.alsa_config) setenv("ALSA_CONFIG_PATH", c.alsa_config, 1);
+        testing::internal::CaptureStderr();
+        {
+            WindowHost host;
+            const std::vector<std::int16_t> tone(2 * 480, 1234);
+            host.audio(tone, 0);
+            host.audio(tone, 10 * milliseconds);
+            EXPECT_EQ(host.wait(10 * milliseconds, 20 * milliseconds), 20 * milliseconds);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "no sound device found: the reader runs silent\n");
+        unsetenv("ALSA_CONFIG_PATH");
+    }
 }
 
 } // namespace

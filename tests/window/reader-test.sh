@@ -14,15 +14,7 @@ road_levels=$(realpath "$3")
 work=$4
 . "$here/road.sh"
 
-rm -rf "$work"
-mkdir -p "$work/scripted-run" "$work/window-run"
-for folder in "$work/scripted-run" "$work/window-run"; do
-    cp "$issue/ZQ#49.EXE" "$issue/issue.json" "$folder/"
-done
-
-(cd "$work/scripted-run" && "$tool" script "$here/reader.road" "$work/scripted")
-scripted_code=$(cat "$work/scripted/exit-code")
-[ "$scripted_code" = 0 ] || road_fail "the scripted run ended with code $scripted_code"
+road_scripted_reader "$issue" "$tool" "$here/reader.road" "$work"
 
 road_start_display
 road_sound="$work/window-sound.raw"

@@ -12,6 +12,7 @@
 #   #> sleep MS      let real time pass
 #   #> mark NAME     note how far the sound file has come (SDL's disk audio driver)
 #   #> resize W H    give the window another size
+#   #> alt-enter     Alt+Enter, the host's full-screen toggle
 #   #> loud A B      the sound between two marks is music: most quarter seconds are heard
 #   #> quiet A B     the sound between two marks is silence
 # and, for measurements (bench/measure.sh):
@@ -235,6 +236,10 @@ road_step() {
             xdotool windowmove "$road_window" 0 0 windowsize "$road_window" "${w[2]}" "${w[3]}"
             road_log "window resized to ${w[2]}x${w[3]}"
             ;;
+        alt-enter)
+            xdotool key --window "$road_window" alt+Return
+            road_log "Alt+Enter"
+            ;;
         loud | quiet) road_checks+=("${w[1]} ${w[2]} ${w[3]}") ;;
         clock) road_clock[${w[2]}]=$(road_seconds) ;;
         cpu)
@@ -289,6 +294,23 @@ road_check_sound() {
     done
 }
 
+# The scripted half of a road for the reader: road_scripted_reader ISSUE_DIR TOOL ROAD WORK.
+# Makes WORK/scripted-run and WORK/window-run, each with the program file and its issue.json, so
+# that both runs start without module files; runs the road on the scripted host in the first,
+# with its shots in WORK/scripted, and fails unless the reader ended with code 0.
+road_scripted_reader() {
+    local issue=$1 tool=$2 road=$3 work=$4 folder
+    rm -rf "$work"
+    mkdir -p "$work/scripted-run" "$work/window-run"
+    for folder in "$work/scripted-run" "$work/window-run"; do
+        cp "$issue/ZQ#49.EXE" "$issue/issue.json" "$folder/"
+    done
+    (cd "$work/scripted-run" && "$tool" script "$road" "$work/scripted")
+    local code
+    code=$(cat "$work/scripted/exit-code")
+    [ "$code" = 0 ] || road_fail "the scripted run ended with code $code"
+}
+
 # Runs a road in the window: road_run ROAD SCRIPTED_OUT WORK COMMAND...
 # Starts COMMAND (in the current folder), follows the road, then waits for the program's end;
 # the exit code is in $road_code.
@@ -305,7 +327,14 @@ road_run() {
     road_window=
     while [ -z "$road_window" ]; do
         road_window=$(xdotool search --onlyvisible --pid "$road_pid" 2>/dev/null | head -1 || true)
-        [ -n "$road_window" ] && break
+        # SDL may make the window again for its renderer, right after the first one showed: the
+        # one to drive is the one still there a moment later.
+        if [ -n "$road_window" ]; then
+            sleep 0.2
+            [ "$(xdotool search --onlyvisible --pid "$road_pid" 2>/dev/null | head -1 || true)" = \
+                "$road_window" ] && break
+            road_window=
+        fi
         road_alive || road_fail "the program ended before its window opened"
         ((SECONDS < deadline)) || road_fail "no window in ${road_step_timeout} s"
         sleep 0.05

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <sstream>
 
 namespace zq::test {
 namespace {
@@ -75,6 +78,41 @@ TEST(ProgramFile, ListPrintsEveryRowOfTheMenuTable) {
     EXPECT_NE(run.output.find("Beköszöntő\n"), std::string::npos);
     EXPECT_NE(run.output.find("p2-r02 3 file"), std::string::npos);
     EXPECT_NE(run.output.find("Árvíztűrő tükörfúrógép 𝐁𝐨𝐫\n"), std::string::npos);
+}
+
+TEST(ProgramFile, ListHeaderStandsOverItsColumns) {
+    const CommandResult run = run_in(program_dir, "'" + zq49 + "' list");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string header, row;
+    std::getline(lines, header);
+    // Where each heading ends (numbers are right-aligned) or starts (the rest).
+    const auto end_of = [&](const char* word) { return header.find(word) + std::strlen(word); };
+    while (std::getline(lines, row)) {
+        EXPECT_EQ(row.find('-'), header.find("row") + 2) << row;     // p1-r02
+        EXPECT_NE(std::isdigit(row[header.find("kind")]), 0) << row; // 1 text
+        for (const char* number : {"offset", "length"}) {
+            EXPECT_NE(std::isdigit(row[end_of(number) - 1]), 0) << number << ": " << row;
+            EXPECT_EQ(row[end_of(number)], ' ') << number << ": " << row;
+        }
+        EXPECT_EQ(row.substr(header.find("title") - 2, 2), "  ") << row;
+    }
+}
+
+TEST(ProgramFile, ToolsWithoutIssueJsonSayWhereTheTablesLive) {
+    const fs::path alone = fs::path(ZQ49_TEST_SCRATCH_DIR) / "program-alone";
+    fs::remove_all(alone);
+    fs::create_directories(alone);
+    fs::copy_file(program_dir / "ZQ#49.EXE", alone / "ZQ#49.EXE");
+    for (const std::string command : {"list", "export out"}) {
+        const CommandResult run = run_in(alone, "'" + zq49 + "' " + command);
+        EXPECT_EQ(run.exit_code, 1) << command;
+        EXPECT_NE(run.output.find("the issue's tables live in issue.json beside the program"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(alone / "out"));
 }
 
 TEST(ProgramFile, ExportWritesArticlesAsUtf8AndPicturesAsPng) {
@@ -177,7 +215,9 @@ TEST(ProgramFile, ExportWithoutAProgramFileFailsWithAMessage) {
     fs::create_directories(empty);
     const CommandResult run = run_in(empty, "'" + zq49 + "' export out");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.output.find("issue.json: cannot open"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("there is no ZQ#49.EXE and no issue.json in this folder"),
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(empty / "out"));
 }
 
