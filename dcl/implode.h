@@ -1,7 +1,12 @@
 #pragma once
 // Encoding a byte string as an imploded stream (docs/dcl-format.md) that explode decodes back: an
-// LZ77 search over hash chains and a parse that is optimal for the format's fixed code lengths.
+// LZ77 search over the window and a parse priced by the format's fixed code lengths, block by
+// block in memory that does not grow with the input.
+#include "dcl/function_ref.h"
+
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,13 +18,45 @@ enum class LiteralMode : std::uint8_t {
     Auto,   // encode both ways and keep the smaller stream
 };
 
+inline constexpr unsigned fastest_level = 1;
+inline constexpr unsigned smallest_level = 9; // the exact optimal parse over the longest matches
+inline constexpr unsigned default_level = 6;
+
 struct ImplodeOptions {
     LiteralMode mode = LiteralMode::Auto;
     unsigned dictionary = 4096; // the window in bytes: 1024, 2048 or 4096
+    unsigned level = default_level;
 };
 
-// The whole stream: header, symbols, end-of-stream code. Throws std::invalid_argument for a
-// dictionary size or literal mode that the format does not have.
+// Takes the next bytes of a stream; may throw to stop the encoding.
+using ImplodeWriter = FunctionRef<void(std::span<const std::uint8_t> bytes)>;
+
+// The encoder for input that arrives in pieces of any size. Its memory does not depend on the
+// input's length.
+class Imploder {
+  public:
+    // Each writer takes the stream of its literal mode: LiteralMode::Auto writes both streams
+    // whole, and smaller() then says which to keep; the other modes use one writer. Throws
+    // std::invalid_argument for a dictionary size, mode or level that does not exist.
+    // `expected_size` only sizes the tables of short inputs.
+    Imploder(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,
+             std::size_t expected_size = std::numeric_limits<std::size_t>::max());
+    ~Imploder();
+    Imploder(const Imploder&) = delete;
+    Imploder& operator=(const Imploder&) = delete;
+
+    void write(std::span<const std::uint8_t> bytes);
+    // Encodes the rest and ends the stream.
+    void finish();
+    // After finish(): the mode of the stream to keep, binary when both are as long.
+    LiteralMode smaller() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The whole stream: header, symbols, end-of-stream code. Throws std::invalid_argument as Imploder.
 std::vector<std::uint8_t> implode(std::span<const std::uint8_t> data, ImplodeOptions options = {});
 
 } // namespace zq::dcl

@@ -1,8 +1,10 @@
 #pragma once
-// The LZ77 search: for every position of the input, the copies that could start there.
+// The LZ77 search, one position at a time and in order, so that it can run over a stream that
+// arrives block by block: every position is entered exactly once, searched or merely skipped. Its
+// tables have a fixed size whatever the input's length.
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <vector>
 
 namespace zq::dcl {
@@ -12,34 +14,39 @@ struct Match {
     std::uint16_t distance = 0;
 };
 
-// For each position, matches by strictly increasing length, each at the nearest distance that
-// reaches its length: the nearest is also the cheapest, since distance codes never shrink as the
-// distance grows. So every length up to a match's own is available at that match's distance (or a
-// nearer one, listed before it). A length-2 entry, when present, comes first and lies within 256
-// bytes; longer matches start at length 3.
-class MatchTable {
-  public:
-    std::span<const Match> at(std::size_t position) const {
-        return {matches_.data() + starts_[position], matches_.data() + starts_[position + 1]};
-    }
-    std::size_t positions() const { return starts_.empty() ? 0 : starts_.size() - 1; }
-
-  private:
-    friend MatchTable find_matches(std::span<const std::uint8_t>, unsigned, struct SearchLimits);
-    std::vector<std::uint32_t> starts_;
-    std::vector<Match> matches_;
+enum class SearchKind : std::uint8_t {
+    Chains, // hash chains: cheap to enter a position into, fine when few candidates are tried
+    Tree, // a binary tree over the window: the longest matches in few steps, even on periodic data
 };
 
 struct SearchLimits {
-    // How many earlier positions with the same three leading bytes are tried at each position.
-    unsigned max_chain = 1024;
-    // A match this long ends the search at its position, and the positions that it covers are not
-    // searched: taking it whole is all but always best, and searching every position of a long
-    // repeat would cost time quadratic in its length.
+    SearchKind kind = SearchKind::Tree;
+    // How many earlier positions are tried at each position.
+    unsigned depth = 1024;
+    // A match this long is good enough: the search stops there (and, in the optimal parse, the
+    // positions that it covers are skipped, whose search would cost time quadratic in its length).
     unsigned nice_length = 518;
 };
 
-// `window` is the dictionary size.
-MatchTable find_matches(std::span<const std::uint8_t> data, unsigned window, SearchLimits limits);
+// Positions are counted from the start of the input; `here` points at the byte of `position`, and
+// at least one window of history and `limit` bytes from `here` on must be readable. `limit` is
+// how long a match may be there: 518, or less at the end of the input.
+class MatchFinder {
+  public:
+    virtual ~MatchFinder() = default;
+
+    // Appends the matches that start at `position` by strictly increasing length, each at the
+    // nearest distance that reaches its length (the nearest is also the cheapest, since distance
+    // codes never shrink as the distance grows). A length-2 match, when there is one within 256
+    // bytes, comes first; longer matches start at length 3. Returns the longest length (0: none).
+    virtual unsigned find(const std::uint8_t* here, std::int64_t position, unsigned limit,
+                          std::vector<Match>& out) = 0;
+    // Enters the position without searching for a match there.
+    virtual void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) = 0;
+};
+
+// `window` is the dictionary size; `expected_size` sizes the hash tables for short inputs.
+std::unique_ptr<MatchFinder> make_match_finder(unsigned window, SearchLimits limits,
+                                               std::size_t expected_size);
 
 } // namespace zq::dcl

@@ -3,39 +3,32 @@
 // positions and whose edges are a literal or one of the matches found there, priced in bits by the
 // format's fixed codes. The codes never adapt, so a forward pass finds the exact optimum over the
 // matches it is given.
-#include "dcl/format.h"
+#include "dcl/cost_model.h"
 #include "dcl/match_finder.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace zq::dcl {
 
-// The price of every symbol in bits, flag bit included, for one literal mode and dictionary.
-class CostModel {
+// The matches found at a run of consecutive positions, in find()'s order at each.
+class MatchTable {
   public:
-    CostModel(bool ascii_literals, unsigned dictionary_bits);
+    std::span<const Match> at(std::size_t position) const {
+        return {matches_.data() + starts_[position], matches_.data() + starts_[position + 1]};
+    }
+    std::size_t positions() const { return starts_.size() - 1; }
 
-    unsigned literal(std::uint8_t byte) const { return literal_bits_[byte]; }
-    // A length-2 copy, whose distance has 2 low bits.
-    unsigned short_copy(unsigned distance) const {
-        return length_bits_[format::min_copy_length] +
-               format::distance_code_lengths[(distance - 1) >> format::short_copy_low_bits] +
-               format::short_copy_low_bits;
-    }
-    // A longer copy costs the two parts: the flag with the length code and extra bits, and the
-    // distance code with the dictionary's low bits.
-    unsigned length(unsigned length) const { return length_bits_[length]; }
-    unsigned distance(unsigned distance) const {
-        return format::distance_code_lengths[(distance - 1) >> dictionary_bits_] + dictionary_bits_;
-    }
+    // The matches of the next position go to the returned list, then end_position() closes it.
+    std::vector<Match>& next_position() { return matches_; }
+    void end_position() { starts_.push_back(static_cast<std::uint32_t>(matches_.size())); }
+    // Forgets the first `count` positions.
+    void drop_front(std::size_t count);
 
   private:
-    std::array<std::uint8_t, 256> literal_bits_{};
-    std::array<std::uint8_t, format::end_of_stream_length + 1> length_bits_{};
-    unsigned dictionary_bits_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<Match> matches_;
 };
 
 // One step of the chosen path: a literal (length 1, distance 0) or a copy.
@@ -44,12 +37,17 @@ struct Step {
     std::uint16_t distance = 0;
 };
 
-struct Parse {
-    std::vector<Step> steps;
-    std::uint64_t bits = 0; // the symbols' bits, without header and end code
-};
+// Keeps its price and path arrays from block to block.
+class OptimalParser {
+  public:
+    // The cheapest steps through `data`, whose first byte is the table's position `first`, none
+    // reaching past its end. Returns their cost in bits; `steps` is replaced.
+    std::uint64_t parse(std::span<const std::uint8_t> data, const MatchTable& matches,
+                        std::size_t first, const CostModel& costs, std::vector<Step>& steps);
 
-Parse optimal_parse(std::span<const std::uint8_t> data, const MatchTable& matches,
-                    const CostModel& costs);
+  private:
+    std::vector<std::uint32_t> price_;
+    std::vector<Step> arrival_;
+};
 
 } // namespace zq::dcl

@@ -40,12 +40,19 @@ bool write_all(int fd, std::span<const std::byte> bytes) {
     return true;
 }
 
+int open_beside(const std::filesystem::path& path, std::filesystem::path& temporary) {
+    if (path.filename().empty()) throw FileWriteError(path, "not a file name");
+    std::string name;
+    const int fd = create_temporary_beside(path, name);
+    if (fd < 0) throw FileWriteError(path, std::strerror(errno));
+    temporary = name;
+    return fd;
+}
+
 std::filesystem::path write_beside(const std::filesystem::path& path,
                                    std::span<const std::byte> bytes) {
-    if (path.filename().empty()) throw FileWriteError(path, "not a file name");
-    std::string temporary;
-    const int fd = create_temporary_beside(path, temporary);
-    if (fd < 0) throw FileWriteError(path, std::strerror(errno));
+    std::filesystem::path temporary;
+    const int fd = open_beside(path, temporary);
     const bool written = write_all(fd, bytes);
     const int write_error = errno;
     const bool closed = ::close(fd) == 0;

@@ -1,11 +1,13 @@
-// zq49 implode [--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]: encodes a file as an
-// imploded stream.
+// zq49 implode [--level 1..9 | -1..-9] [--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN
+// [OUT]]: encodes a file as an imploded stream, reading and writing it in pieces.
 #include "dcl/implode.h"
 #include "tools/command.h"
 #include "tools/file_io.h"
+#include "tools/streamed_files.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,28 @@ auto look_up(const Table& table, std::string_view name, std::string_view option)
     return *found;
 }
 
+// "1" to "9"; nothing for anything else.
+std::optional<unsigned> level_of(std::string_view text) {
+    if (text.size() != 1 || text[0] < '0' + dcl::fastest_level ||
+        text[0] > '0' + dcl::smallest_level)
+        return std::nullopt;
+    return static_cast<unsigned>(text[0] - '0');
+}
+
+// Auto makes both streams, each in a file of its own, and keeps the smaller.
+void implode_file(std::string_view in, std::string_view out, const dcl::ImplodeOptions& options) {
+    std::optional<StreamedOutput> binary;
+    std::optional<StreamedOutput> ascii;
+    if (options.mode != dcl::LiteralMode::Ascii) binary.emplace(out);
+    if (options.mode != dcl::LiteralMode::Binary) ascii.emplace(out);
+    auto to_binary = [&](std::span<const std::uint8_t> bytes) { binary->write(bytes); };
+    auto to_ascii = [&](std::span<const std::uint8_t> bytes) { ascii->write(bytes); };
+    dcl::Imploder imploder(options, to_binary, to_ascii);
+    read_in_pieces(in, [&](std::span<const std::uint8_t> piece) { imploder.write(piece); });
+    imploder.finish();
+    (imploder.smaller() == dcl::LiteralMode::Ascii ? ascii : binary)->commit();
+}
+
 } // namespace
 
 int run_implode(Arguments arguments) {
@@ -56,16 +80,25 @@ int run_implode(Arguments arguments) {
             argument = argument.substr(0, equals);
             has_value = true;
         }
-        if (argument == "--mode" || argument == "--dict") {
+        if (const auto level = argument.starts_with("-") && !argument.starts_with("--")
+                                   ? level_of(argument.substr(1))
+                                   : std::nullopt) {
+            options.level = *level;
+        } else if (argument == "--mode" || argument == "--dict" || argument == "--level") {
             if (!has_value) {
                 if (i + 1 == arguments.size())
                     throw UsageError(std::string(argument) + " needs a value");
                 value = arguments[++i];
             }
-            if (argument == "--mode")
+            if (argument == "--mode") {
                 options.mode = look_up(mode_names, value, argument).mode;
-            else
+            } else if (argument == "--dict") {
                 options.dictionary = look_up(dictionary_names, value, argument).size;
+            } else {
+                const auto level = level_of(value);
+                if (!level) throw UsageError("bad value for --level: " + std::string(value));
+                options.level = *level;
+            }
         } else if (argument.size() > 1 && argument.front() == '-') {
             throw UsageError("unknown option " + std::string(argument));
         } else {
@@ -76,8 +109,7 @@ int run_implode(Arguments arguments) {
     const std::string_view in = files.size() > 0 ? files[0] : standard_stream;
     const std::string_view out = files.size() > 1 ? files[1] : standard_stream;
 
-    const auto data = read_input(in);
-    write_output(out, dcl::implode(data, options));
+    implode_file(in, out, options);
     return 0;
 }
 

@@ -8,8 +8,9 @@ namespace zq::tools {
 namespace {
 constexpr std::array command_table = {
     Command{"help", "[COMMAND]", "list the commands, or show one command's arguments", &run_help},
-    Command{"implode", "[--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]",
-            "compress a file into an imploded stream (default: auto, 4096)", &run_implode},
+    Command{"implode",
+            "[--level 1..9 | -1..-9] [--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN [OUT]]",
+            "compress a file into an imploded stream (default: level 6, auto, 4096)", &run_implode},
     Command{"explode", "[IN [OUT]]", "decompress an imploded stream", &run_explode},
     Command{"build", "MANIFEST OUTDIR [--include DIR]... [--depfile FILE]",
             "check and pack an issue: archive.bin, issue_tables.cpp and issue.json in OUTDIR",

@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -72,11 +74,88 @@ void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralM
     report_size(state, data, stream);
 }
 
+// Implode at every level on about 18 MB of each kind: MB/s, the kept stream's size and the heap
+// that the encoder holds at its peak (sampled whenever a block's bytes come out). Until the big
+// input generators land, the inputs are the samples above repeated to size.
+constexpr std::size_t level_input_size = 18'000'000;
+
+Bytes repeated_to(const Bytes& sample, std::size_t size) {
+    Bytes out;
+    out.reserve(size);
+    while (out.size() < size)
+        out.insert(out.end(), sample.begin(),
+                   sample.begin() +
+                       static_cast<std::ptrdiff_t>(std::min(sample.size(), size - out.size())));
+    return out;
+}
+
+std::size_t heap_in_use() {
+    return mallinfo2().uordblks;
+}
+
+void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigned level) {
+    std::size_t sizes[2] = {};
+    std::size_t peak_heap = 0;
+    for (auto _ : state) {
+        const std::size_t heap_before = heap_in_use();
+        sizes[0] = sizes[1] = 0;
+        auto counter = [&](std::size_t& size) {
+            return [&](std::span<const std::uint8_t> bytes) {
+                size += bytes.size();
+                peak_heap = std::max(peak_heap, heap_in_use() - heap_before);
+            };
+        };
+        auto binary = counter(sizes[0]);
+        auto ascii = counter(sizes[1]);
+        dcl::Imploder imploder({.mode = dcl::LiteralMode::Auto, .level = level}, binary, ascii);
+        imploder.write(data);
+        imploder.finish();
+        benchmark::DoNotOptimize(sizes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    const std::size_t kept = std::min(sizes[0], sizes[1]);
+    state.counters["compressed"] = static_cast<double>(kept);
+    state.counters["ratio%"] = 100.0 * static_cast<double>(kept) / static_cast<double>(data.size());
+    state.counters["heap_MB"] = static_cast<double>(peak_heap) / 1e6;
+}
+
+void register_level_benchmarks(std::vector<Bytes>& big) {
+    for (const auto& input : inputs) big.push_back(repeated_to(input.make(), level_input_size));
+    for (std::size_t i = 0; i < std::size(inputs); ++i)
+        for (unsigned level = dcl::fastest_level; level <= dcl::smallest_level; ++level)
+            benchmark::RegisterBenchmark(
+                ("implode_level/" + std::string(inputs[i].name) + "/" + std::to_string(level))
+                    .c_str(),
+                implode_level_benchmark, big[i], level)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+}
+
+// bench_dcl --write-inputs DIR BYTES: the level benchmark's inputs as files DIR/KIND.bin, for the
+// whole-process figures of bench/measure.sh.
+int write_level_inputs(const std::string& folder, std::size_t size) {
+    for (const auto& input : inputs) {
+        const Bytes data = repeated_to(input.make(), size);
+        const std::string path = folder + "/" + input.name + ".bin";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written = file && std::fwrite(data.data(), 1, data.size(), file) == data.size();
+        if (!file || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 } // namespace zq::bench
 
 int main(int argc, char** argv) {
     using namespace zq::bench;
+    if (argc == 4 && std::string(argv[1]) == "--write-inputs")
+        return write_level_inputs(argv[2], std::stoull(argv[3]));
+    static std::vector<Bytes> big; // the level benchmark's inputs
+    register_level_benchmarks(big);
     static std::vector<Bytes> made; // the inputs outlive the registered benchmarks
     for (const auto& input : inputs) made.push_back(input.make());
     for (std::size_t i = 0; i < std::size(inputs); ++i)

@@ -11,6 +11,7 @@ Bytes implode_stream(std::span<const std::uint8_t> content, StreamMode mode) {
     dcl::ImplodeOptions options;
     options.mode = mode == StreamMode::Ascii ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary;
     options.dictionary = 4096;
+    options.level = dcl::smallest_level;
     return dcl::implode(content, options);
 }
 

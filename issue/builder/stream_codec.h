@@ -1,5 +1,6 @@
 #pragma once
-// The archive's streams: imploded with a 4,096-byte dictionary, texts with Huffman-coded literals.
+// The archive's streams: imploded at the smallest level with a 4,096-byte dictionary, texts with
+// Huffman-coded literals.
 #include "issue/builder/file_io.h"
 
 #include <span>

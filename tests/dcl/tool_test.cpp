@@ -90,6 +90,48 @@ TEST_F(ToolTest, ImplodeThenExplodeGivesBackTheFile) {
     EXPECT_EQ(read_file(file("back.txt")), original);
 }
 
+TEST_F(ToolTest, ImplodeLevelsInEitherSpellingExplodeBack) {
+    const Bytes original = prose(9000);
+    write_file(file("text.txt"), original);
+    struct Spelling {
+        std::vector<std::string> options;
+        std::vector<std::string> same_as;
+    };
+    const Spelling spellings[] = {
+        {{"-1"}, {"--level", "1"}},
+        {{"--level=9"}, {"-9"}},
+        {{}, {"-6"}},
+        {{"-4", "--mode", "binary"}, {"--mode=binary", "--level", "4"}},
+    };
+    for (const auto& spelling : spellings) {
+        for (const auto* options : {&spelling.options, &spelling.same_as}) {
+            std::vector<std::string> arguments{"implode"};
+            arguments.insert(arguments.end(), options->begin(), options->end());
+            arguments.push_back(file("text.txt"));
+            ASSERT_EQ(run(arguments, "/dev/null", file(options == &spelling.options ? "a" : "b"))
+                          .exit_code,
+                      0)
+                << arguments[1];
+        }
+        EXPECT_EQ(read_file(file("a")), read_file(file("b")));
+        EXPECT_EQ(explode(read_file(file("a"))).bytes, original);
+    }
+    EXPECT_LT(read_file(file("a")).size(), original.size() / 2);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"-0"}, {"--level", "10"}, {"--level=x"}, {"--level"}}) {
+        std::vector<std::string> arguments{"implode"};
+        arguments.insert(arguments.end(), bad.begin(), bad.end());
+        EXPECT_EQ(run(arguments).exit_code, 2) << bad.front();
+    }
+}
+
+TEST_F(ToolTest, ImplodeOfAnUnreadableInputLeavesNoFile) {
+    const ToolRun result = run({"implode", file("missing.txt"), file("out.imp")});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.standard_error.find("missing.txt"), std::string::npos);
+    EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
 TEST_F(ToolTest, ADamagedStreamNamesTheFaultAndLeavesNoFile) {
     for (const auto& damaged : damaged_streams()) {
         SCOPED_TRACE(damaged.name);

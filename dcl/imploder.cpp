@@ -1,0 +1,221 @@
+#include "dcl/cost_model.h"
+#include "dcl/format.h"
+#include "dcl/implode.h"
+#include "dcl/implode_levels.h"
+#include "dcl/lazy_parse.h"
+#include "dcl/match_finder.h"
+#include "dcl/optimal_parse.h"
+#include "dcl/stream_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+namespace zq::dcl {
+namespace {
+
+// Positions searched and parsed per round. The optimal parse looks `parse_margin` bytes further
+// and keeps its path only up to there, so that a cut between blocks costs next to nothing.
+constexpr std::int64_t block_size = 256 * 1024;
+constexpr std::int64_t parse_margin = 4096;
+// A round needs, past its positions, the bytes of one longest match and of the lazy parse's look
+// one position ahead.
+constexpr std::int64_t lookahead = 2 * format::max_copy_length + 8;
+
+struct DictionaryChoice {
+    unsigned size;
+    unsigned bits;
+};
+constexpr std::array<DictionaryChoice, 3> dictionaries = {{{1024, 4}, {2048, 5}, {4096, 6}}};
+
+unsigned dictionary_bits(unsigned size) {
+    for (const auto& choice : dictionaries)
+        if (choice.size == size) return choice.bits;
+    throw std::invalid_argument("the dictionary size must be 1024, 2048 or 4096 bytes");
+}
+
+const LevelSettings& settings_of(unsigned level) {
+    if (level < fastest_level || level > smallest_level)
+        throw std::invalid_argument("the level must be 1 to 9");
+    return level_settings[level - fastest_level];
+}
+
+unsigned limit_at(std::int64_t position, std::int64_t end) {
+    return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
+}
+
+// One literal mode's stream: its prices, its encoder and where its parse has got to.
+struct Output {
+    Output(bool ascii, unsigned bits, ImplodeWriter writer)
+        : ascii(ascii), costs(ascii, bits), encoder(ascii, bits), writer(writer) {}
+    bool ascii;
+    CostModel costs;
+    StreamEncoder encoder;
+    ImplodeWriter writer;
+    std::int64_t position = 0;
+    std::vector<Step> steps;
+
+    void flush() {
+        writer(encoder.take());
+        encoder.taken();
+    }
+};
+
+} // namespace
+
+struct Imploder::State {
+    State(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,
+          std::size_t expected_size)
+        : settings(settings_of(options.level)), window(options.dictionary),
+          finder(make_match_finder(window, settings.search, expected_size)) {
+        const unsigned bits = dictionary_bits(options.dictionary);
+        if (options.mode != LiteralMode::Binary && options.mode != LiteralMode::Ascii &&
+            options.mode != LiteralMode::Auto)
+            throw std::invalid_argument("unknown literal mode");
+        if (options.mode != LiteralMode::Ascii) outputs.emplace_back(false, bits, binary);
+        if (options.mode != LiteralMode::Binary) outputs.emplace_back(true, bits, ascii);
+        // One lazy parse serves both modes; it judges short copies by the text prices when it may
+        // end up in ASCII mode.
+        if (settings.parse == ParseKind::Lazy)
+            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
+        buffer.reserve(
+            static_cast<std::size_t>(window + 3 * block_size + parse_margin + lookahead));
+    }
+
+    const LevelSettings& settings;
+    unsigned window;
+    std::unique_ptr<MatchFinder> finder;
+    std::deque<Output> outputs; // the binary one first
+    std::optional<LazyParser> lazy;
+
+    // The input from `origin` on: a window of history, then what is not yet encoded.
+    std::vector<std::uint8_t> buffer;
+    std::int64_t origin = 0;
+    // The optimal parse's matches, from `table_origin` up to `searched`.
+    MatchTable table;
+    std::int64_t table_origin = 0;
+    std::int64_t searched = 0;
+    std::int64_t skip_until = 0; // positions before this lie inside a long match
+    OptimalParser optimal;
+    bool finished = false;
+
+    std::int64_t end() const { return origin + static_cast<std::int64_t>(buffer.size()); }
+    const std::uint8_t* at(std::int64_t position) const {
+        return buffer.data() + (position - origin);
+    }
+    std::int64_t frontier() const {
+        std::int64_t least = outputs.front().position;
+        for (const auto& output : outputs) least = std::min(least, output.position);
+        return least;
+    }
+    bool round_ready() const { return end() - frontier() >= block_size + parse_margin + lookahead; }
+
+    void round(bool last) {
+        if (lazy) {
+            lazy_round(last);
+        } else {
+            optimal_round(last);
+        }
+        for (auto& output : outputs) output.flush();
+        drop_history();
+    }
+
+    void lazy_round(bool last) {
+        Output& first = outputs.front();
+        const std::int64_t from = first.position;
+        const std::int64_t stop = last ? end() : from + block_size;
+        first.steps.clear();
+        const std::int64_t reached = lazy->parse(at(from), from, stop, end(), first.steps);
+        for (auto& output : outputs) {
+            output.encoder.put(first.steps, at(from));
+            output.position = reached;
+        }
+    }
+
+    void search_up_to(std::int64_t stop) {
+        const unsigned nice = settings.search.nice_length;
+        for (; searched < stop; ++searched) {
+            const std::uint8_t* here = at(searched);
+            const unsigned limit = limit_at(searched, end());
+            if (searched < skip_until) {
+                finder->skip(here, searched, limit);
+            } else if (const unsigned best =
+                           finder->find(here, searched, limit, table.next_position());
+                       best >= nice) {
+                skip_until = searched + best;
+            }
+            table.end_position();
+        }
+    }
+
+    void optimal_round(bool last) {
+        const std::int64_t parse_end = last ? end() : frontier() + block_size + parse_margin;
+        search_up_to(parse_end);
+        const std::int64_t keep = last ? parse_end : parse_end - parse_margin;
+        for (auto& output : outputs) {
+            const std::int64_t from = output.position;
+            const std::size_t size = static_cast<std::size_t>(parse_end - from);
+            optimal.parse({at(from), size}, table, static_cast<std::size_t>(from - table_origin),
+                          output.costs, output.steps);
+            // The path to the parse's end, kept up to the first step that reaches `keep`.
+            std::size_t count = 0;
+            std::int64_t reached = from;
+            while (count < output.steps.size() && reached < keep)
+                reached += output.steps[count++].length;
+            output.encoder.put(std::span(output.steps).first(count), at(from));
+            output.position = reached;
+        }
+        const std::int64_t next = frontier();
+        table.drop_front(static_cast<std::size_t>(next - table_origin));
+        table_origin = next;
+    }
+
+    // Keeps one window of history before the frontier.
+    void drop_history() {
+        const std::int64_t keep_from = std::max(origin, frontier() - window);
+        if (keep_from - origin < block_size) return;
+        buffer.erase(buffer.begin(), buffer.begin() + (keep_from - origin));
+        origin = keep_from;
+    }
+};
+
+Imploder::Imploder(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,
+                   std::size_t expected_size)
+    : state_(std::make_unique<State>(options, binary, ascii, expected_size)) {}
+
+Imploder::~Imploder() = default;
+
+void Imploder::write(std::span<const std::uint8_t> bytes) {
+    State& s = *state_;
+    if (s.finished) throw std::logic_error("the stream is finished");
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min<std::size_t>(bytes.size(), block_size);
+        s.buffer.insert(s.buffer.end(), bytes.begin(), bytes.begin() + piece);
+        bytes = bytes.subspan(piece);
+        while (s.round_ready()) s.round(false);
+    }
+}
+
+void Imploder::finish() {
+    State& s = *state_;
+    if (s.finished) return;
+    s.round(true);
+    for (auto& output : s.outputs) {
+        output.encoder.finish();
+        output.flush();
+    }
+    s.finished = true;
+}
+
+LiteralMode Imploder::smaller() const {
+    const State& s = *state_;
+    const Output* best = &s.outputs.front();
+    for (const auto& output : s.outputs)
+        if (output.encoder.size() < best->encoder.size()) best = &output;
+    return best->ascii ? LiteralMode::Ascii : LiteralMode::Binary;
+}
+
+} // namespace zq::dcl

@@ -1,0 +1,81 @@
+#include "dcl/lazy_parse.h"
+
+#include <algorithm>
+
+namespace zq::dcl {
+namespace {
+
+unsigned limit_at(std::int64_t position, std::int64_t end) {
+    return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
+}
+
+} // namespace
+
+LazyParser::Best LazyParser::find(const std::uint8_t* here, std::int64_t position,
+                                  std::int64_t end) {
+    found_.clear();
+    Best best;
+    best.length = finder_.find(here, position, limit_at(position, end), found_);
+    if (found_.empty()) return best;
+    if (found_.front().length == format::min_copy_length)
+        best.pair_distance = found_.front().distance;
+    best.distance = found_.back().distance;
+    return best;
+}
+
+// A copy of 2 or 3 bytes far back can cost more than its literals.
+bool LazyParser::worth(const std::uint8_t* here, unsigned length, unsigned distance) const {
+    unsigned literals = 0;
+    for (unsigned i = 0; i < length; ++i) literals += costs_.literal(here[i]);
+    const unsigned copy = length == format::min_copy_length
+                              ? costs_.short_copy(distance)
+                              : costs_.length(length) + costs_.distance(distance);
+    return copy < literals;
+}
+
+std::int64_t LazyParser::parse(const std::uint8_t* here, std::int64_t position, std::int64_t stop,
+                               std::int64_t end, std::vector<Step>& steps) {
+    auto skip_to = [&](std::int64_t from, std::int64_t to) {
+        for (; from < to; ++from) finder_.skip(here + (from - position), from, limit_at(from, end));
+    };
+    auto take = [&](unsigned length, unsigned distance) {
+        steps.push_back({static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
+    };
+
+    std::int64_t at = position;
+    Best current;
+    bool current_found = false; // whether `current` holds the matches at `at`
+    while (at < stop || current_found) {
+        const std::uint8_t* byte = here + (at - position);
+        if (!current_found) current = find(byte, at, end);
+        current_found = false;
+        if (current.length >= 3 && worth(byte, std::min(current.length, 3u), current.distance)) {
+            std::int64_t entered = at + 1;
+            if (current.length < nice_length_ && at + 1 < end) {
+                const Best next = find(byte + 1, at + 1, end);
+                entered = at + 2;
+                if (next.length > current.length) {
+                    take(1, 0);
+                    ++at;
+                    current = next;
+                    current_found = true;
+                    continue;
+                }
+            }
+            take(current.length, current.distance);
+            skip_to(entered, at + current.length);
+            at += current.length;
+        } else if (current.pair_distance != 0 &&
+                   worth(byte, format::min_copy_length, current.pair_distance)) {
+            take(format::min_copy_length, current.pair_distance);
+            skip_to(at + 1, at + 2);
+            at += 2;
+        } else {
+            take(1, 0);
+            ++at;
+        }
+    }
+    return at;
+}
+
+} // namespace zq::dcl

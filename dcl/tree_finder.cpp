@@ -1,0 +1,91 @@
+#include "dcl/match_bytes.h"
+#include "dcl/search_kinds.h"
+
+namespace zq::dcl::search {
+namespace {
+
+// The window's positions with one 3-byte prefix (by hash) form a binary search tree ordered by
+// the strings that start there, and a heap by position: the newest is the root. Entering a
+// position walks down from the root, splitting the tree around the new string, and on that one
+// path lies, for every length, the nearest position whose string shares that many bytes. Periodic
+// data cannot make the walk long: the first candidate equal over `nice_length` bytes ends it.
+class Tree {
+  public:
+    Tree(unsigned window, SearchLimits limits, unsigned hash_bits)
+        : window_(window), limits_(limits), heads_(hash_bits), children_(4 * window, no_position) {}
+
+    unsigned enter(const std::uint8_t* here, std::int64_t position, unsigned limit,
+                   std::vector<Match>* out) {
+        return descend(here, position, limit, heads_.replace(here, position), out);
+    }
+
+  private:
+    // Slots for positions up to twice the window back, so that a slot within reach is never reused.
+    std::int64_t* node(std::int64_t position) {
+        return &children_[2 * (static_cast<std::size_t>(position) & (2 * window_ - 1))];
+    }
+
+    // Splits the tree under `candidate` around the new string at `position`, which becomes its
+    // root.
+    unsigned descend(const std::uint8_t* here, std::int64_t position, unsigned limit,
+                     std::int64_t candidate, std::vector<Match>* out) {
+        std::int64_t* smaller = node(position);    // where the next smaller string hangs
+        std::int64_t* larger = node(position) + 1; // and the next larger one
+        unsigned smaller_length = 0;               // what they share with the new string
+        unsigned larger_length = 0;
+        unsigned best = 2;
+        const unsigned tree_limit = std::min(limit, limits_.nice_length);
+        for (unsigned tries = limits_.depth;; --tries) {
+            if (candidate == no_position || position - candidate > window_ || tries == 0) {
+                *smaller = no_position;
+                *larger = no_position;
+                break;
+            }
+            const std::uint8_t* there = here - (position - candidate);
+            std::int64_t* pair = node(candidate);
+            unsigned length =
+                common_length(there, here, std::min(smaller_length, larger_length), tree_limit);
+            if (length >= tree_limit) {
+                // Equal as far as the tree looks: the new position takes the old one's place.
+                if (out && tree_limit < limit) length = common_length(there, here, length, limit);
+                if (out && length > best)
+                    out->push_back({static_cast<std::uint16_t>(length),
+                                    static_cast<std::uint16_t>(position - candidate)});
+                best = std::max(best, length);
+                *smaller = pair[0];
+                *larger = pair[1];
+                break;
+            }
+            if (out && length > best) {
+                best = length;
+                out->push_back({static_cast<std::uint16_t>(length),
+                                static_cast<std::uint16_t>(position - candidate)});
+            }
+            if (there[length] < here[length]) {
+                *smaller = candidate;
+                smaller = pair + 1;
+                smaller_length = length;
+            } else {
+                *larger = candidate;
+                larger = pair;
+                larger_length = length;
+            }
+            candidate = *(there[length] < here[length] ? smaller : larger);
+        }
+        return best > 2 ? best : 0;
+    }
+
+    unsigned window_;
+    SearchLimits limits_;
+    PrefixHeads heads_;
+    std::vector<std::int64_t> children_; // smaller and larger subtree of each position's slot
+};
+
+} // namespace
+
+std::unique_ptr<MatchFinder> make_tree_finder(unsigned window, SearchLimits limits,
+                                              unsigned hash_bits) {
+    return std::make_unique<WithPairs<Tree>>(window, limits, hash_bits);
+}
+
+} // namespace zq::dcl::search
