@@ -35,8 +35,10 @@ using ImplodeWriter = FunctionRef<void(std::span<const std::uint8_t> bytes)>;
 // input's length.
 class Imploder {
   public:
-    // Each writer takes the stream of its literal mode: LiteralMode::Auto writes both streams
-    // whole, and smaller() then says which to keep; the other modes use one writer. Throws
+    // Each writer takes the stream of its literal mode; the other modes use one writer. With
+    // LiteralMode::Auto smaller() says at the end which stream to keep: at the smallest level
+    // both are written whole, at the others the worse one after the first block (256 KiB) stops
+    // there, unfinished. Throws
     // std::invalid_argument for a dictionary size, mode or level that does not exist.
     // `expected_size` only sizes the tables of short inputs.
     Imploder(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,

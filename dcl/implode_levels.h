@@ -13,15 +13,18 @@ struct LevelSettings {
     ParseKind parse;
 };
 
-// Levels 1 to 9, fastest first; 9 is the exact optimum over the longest matches in the window.
+// Levels 1 to 9, fastest first. The lazy levels search only where no copy is taken; the others
+// search every position and take the cheapest path. Chains cap their walk at `depth`; the tree
+// needs no cap on periodic data, and at level 9 tries every position in the window, so that the
+// parse is the exact optimum over all the window's matches.
 inline constexpr std::array<LevelSettings, 9> level_settings = {{
     {{SearchKind::Chains, 4, 16}, ParseKind::Lazy},
     {{SearchKind::Chains, 8, 32}, ParseKind::Lazy},
-    {{SearchKind::Chains, 32, 64}, ParseKind::Lazy},
-    {{SearchKind::Tree, 8, 32}, ParseKind::Optimal},
-    {{SearchKind::Tree, 16, 64}, ParseKind::Optimal},
-    {{SearchKind::Tree, 32, 128}, ParseKind::Optimal},
-    {{SearchKind::Tree, 64, 258}, ParseKind::Optimal},
+    {{SearchKind::Chains, 4, 16}, ParseKind::Optimal},
+    {{SearchKind::Chains, 8, 32}, ParseKind::Optimal},
+    {{SearchKind::Chains, 12, 32}, ParseKind::Optimal},
+    {{SearchKind::Chains, 16, 32}, ParseKind::Optimal},
+    {{SearchKind::Tree, 24, 96}, ParseKind::Optimal},
     {{SearchKind::Tree, 256, 518}, ParseKind::Optimal},
     {{SearchKind::Tree, 4096, 518}, ParseKind::Optimal},
 }};

@@ -70,7 +70,8 @@ struct Imploder::State {
     State(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,
           std::size_t expected_size)
         : settings(settings_of(options.level)), window(options.dictionary),
-          finder(make_match_finder(window, settings.search, expected_size)) {
+          finder(make_match_finder(window, settings.search, expected_size)),
+          choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level) {
         const unsigned bits = dictionary_bits(options.dictionary);
         if (options.mode != LiteralMode::Binary && options.mode != LiteralMode::Ascii &&
             options.mode != LiteralMode::Auto)
@@ -89,6 +90,8 @@ struct Imploder::State {
     unsigned window;
     std::unique_ptr<MatchFinder> finder;
     std::deque<Output> outputs; // the binary one first
+    // Below the smallest level, Auto keeps only the mode that did better on the first block.
+    bool choose_early;
     std::optional<LazyParser> lazy;
 
     // The input from `origin` on: a window of history, then what is not yet encoded.
@@ -120,7 +123,21 @@ struct Imploder::State {
             optimal_round(last);
         }
         for (auto& output : outputs) output.flush();
+        if (choose_early && outputs.size() == 2) drop_worse_mode();
         drop_history();
+    }
+
+    // Bits per byte so far, compared without division.
+    void drop_worse_mode() {
+        const Output& binary = outputs.front();
+        const Output& ascii = outputs.back();
+        const bool ascii_worse =
+            ascii.encoder.size() * static_cast<std::uint64_t>(binary.position) >=
+            binary.encoder.size() * static_cast<std::uint64_t>(ascii.position);
+        if (ascii_worse)
+            outputs.pop_back();
+        else
+            outputs.pop_front();
     }
 
     void lazy_round(bool last) {

@@ -33,7 +33,7 @@ class LazyParser {
     bool worth(const std::uint8_t* here, unsigned length, unsigned distance) const;
 
     MatchFinder& finder_;
-    const CostModel& costs_;
+    CostModel costs_;
     unsigned nice_length_;
     std::vector<Match> found_;
 };

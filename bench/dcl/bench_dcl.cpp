@@ -95,6 +95,7 @@ std::size_t heap_in_use() {
 
 void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigned level) {
     std::size_t sizes[2] = {};
+    std::size_t kept = 0;
     std::size_t peak_heap = 0;
     for (auto _ : state) {
         const std::size_t heap_before = heap_in_use();
@@ -111,9 +112,9 @@ void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigne
         imploder.write(data);
         imploder.finish();
         benchmark::DoNotOptimize(sizes);
+        kept = sizes[imploder.smaller() == dcl::LiteralMode::Ascii ? 1 : 0];
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-    const std::size_t kept = std::min(sizes[0], sizes[1]);
     state.counters["compressed"] = static_cast<double>(kept);
     state.counters["ratio%"] = 100.0 * static_cast<double>(kept) / static_cast<double>(data.size());
     state.counters["heap_MB"] = static_cast<double>(peak_heap) / 1e6;

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRoundTrip,
                                     std::get<1>(info.param).name;
                          });
 
-// The same stream whether the input comes whole or in pieces of awkward sizes.
+// The same stream whether the input comes whole or in pieces of awkward sizes, also when Auto
+// settles on a mode after the first block.
 TEST(Imploder, PiecesGiveTheSameStreamAsTheWhole) {
     const Bytes input = across_blocks();
     for (const unsigned level : {1u, 4u, 6u, 9u}) {
@@ -90,8 +91,7 @@ TEST(Imploder, PiecesGiveTheSameStreamAsTheWhole) {
         imploder.finish();
         const Bytes& kept = imploder.smaller() == LiteralMode::Ascii ? ascii : binary;
         EXPECT_EQ(kept, implode(input, options));
-        EXPECT_EQ(explode(binary).bytes, input);
-        EXPECT_EQ(explode(ascii).bytes, input);
+        EXPECT_EQ(explode(kept).bytes, input);
     }
 }
 
