@@ -17,6 +17,8 @@
 # folder (about 11 MB a minute); SDL_AUDIODRIVER=pulse (or alsa) measures a real device.
 # The work folder is printed at the end; a failed step leaves its captures there.
 # The older bench/idle-cpu.sh measures the demo's idle CPU the same way.
+# At the end come implode's whole-process figures for 18 MB inputs at every level
+# (bench/implode-figures.sh, which also runs alone); ZQ49_MEASURE_IMPLODE=0 leaves them out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
@@ -123,3 +125,10 @@ echo "ten page turns:              $(share turns-start turns-end)"
 echo "peak resident memory:        $((road_peak_kb / 1024)) MB (${road_peak_kb} kB VmHWM)"
 echo "sound: $(grep -h 'zq49: sound:' "$work/window-stderr.txt" | sed 's/^zq49: sound: //' || echo 'no report')"
 echo "exit code: $road_code; the work folder: $work"
+
+# --- implode: whole process, 18 MB of each kind, every level ---
+if [ "${ZQ49_MEASURE_IMPLODE:-1}" != 0 ]; then
+    echo
+    echo "implode, whole process:"
+    "$root/bench/implode-figures.sh" "$build"
+fi

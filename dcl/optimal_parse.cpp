@@ -17,20 +17,14 @@ std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const Mat
                                    std::vector<Step>& steps) {
     const std::size_t size = data.size();
     constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max();
-    // The cheapest known price of the first n bytes, and the step that arrives there at that price.
-    price_.assign(size + 1, unreached);
-    arrival_.resize(size + 1);
-    std::uint32_t* const price = price_.data();
-    Step* const arrival = arrival_.data();
-    price[0] = 0;
+    nodes_.assign(size + 1, {unreached, {}});
+    Node* const nodes = nodes_.data();
+    nodes[0].price = 0;
 
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t here = price[i];
+        const std::uint32_t here = nodes[i].price;
         auto offer = [&](std::size_t to, std::uint32_t cost, Step step) {
-            if (cost < price[to]) {
-                price[to] = cost;
-                arrival[to] = step;
-            }
+            if (cost < nodes[to].price) nodes[to] = {cost, step};
         };
         offer(i + 1, here + costs.literal(data[i]), {1, 0});
         const std::size_t room = size - i;
@@ -51,9 +45,10 @@ std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const Mat
     }
 
     steps.clear();
-    for (std::size_t at = size; at > 0; at -= arrival[at].length) steps.push_back(arrival[at]);
+    for (std::size_t at = size; at > 0; at -= nodes[at].arrival.length)
+        steps.push_back(nodes[at].arrival);
     std::reverse(steps.begin(), steps.end());
-    return price[size];
+    return nodes[size].price;
 }
 
 } // namespace zq::dcl

@@ -46,8 +46,13 @@ class OptimalParser {
                         std::size_t first, const CostModel& costs, std::vector<Step>& steps);
 
   private:
-    std::vector<std::uint32_t> price_;
-    std::vector<Step> arrival_;
+    // The cheapest known price of the first n bytes, and the step that arrives there at that price:
+    // side by side, since each offer reads and writes both.
+    struct Node {
+        std::uint32_t price;
+        Step arrival;
+    };
+    std::vector<Node> nodes_;
 };
 
 } // namespace zq::dcl
