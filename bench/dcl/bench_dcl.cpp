@@ -90,7 +90,8 @@ Bytes repeated_to(const Bytes& sample, std::size_t size) {
 }
 
 std::size_t heap_in_use() {
-    return mallinfo2().uordblks;
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd; // large blocks are mapped on their own
 }
 
 void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigned level) {
