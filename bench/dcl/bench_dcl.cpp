@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zq::bench {
@@ -72,6 +73,80 @@ void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralM
     report_size(state, data, stream);
 }
 
+// Explode at whole size: about 18 MB of output of each kind, decoded the way zq49 explode does,
+// each chunk passed on through a reused 1 MiB buffer, so that the figure is the decoder's own.
+struct LargeExplodeCase {
+    const char* name;
+    Bytes (*make)();
+    dcl::LiteralMode mode;
+    std::optional<Bytes> data; // made on first use, so that a filter that skips it costs nothing
+    std::optional<Bytes> stream;
+};
+
+Bytes large_text_input() {
+    return large_text();
+}
+Bytes large_pcx_input() {
+    return large_pcx();
+}
+Bytes large_module_input() {
+    return large_module();
+}
+
+void large_explode_benchmark(benchmark::State& state, LargeExplodeCase& input) {
+    if (!input.stream) {
+        input.data = input.make();
+        input.stream = dcl::implode(*input.data, {.mode = input.mode, .dictionary = 4096});
+        if (dcl::explode(*input.stream).bytes != *input.data) {
+            state.SkipWithError("the stream does not decode to its input");
+            return;
+        }
+    }
+    const Bytes& stream = *input.stream;
+    const auto work = std::make_unique<dcl::ExplodeWorkspace>();
+    Bytes buffer(1 << 20);
+    for (auto _ : state) {
+        std::size_t read_at = 0;
+        std::size_t buffered = 0;
+        std::size_t written = 0;
+        auto read = [&](std::span<std::uint8_t> into) {
+            const std::size_t count = std::min(into.size(), stream.size() - read_at);
+            std::memcpy(into.data(), stream.data() + read_at, count);
+            read_at += count;
+            return count;
+        };
+        auto write = [&](std::span<const std::uint8_t> chunk) {
+            if (chunk.size() > buffer.size() - buffered) buffered = 0;
+            std::memcpy(buffer.data() + buffered, chunk.data(), chunk.size());
+            buffered += chunk.size();
+            written += chunk.size();
+            return true;
+        };
+        if (dcl::explode(read, write, *work) != dcl::ExplodeError::None ||
+            written != input.data->size())
+            state.SkipWithError("the stream did not decode");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    report_size(state, *input.data, stream);
+}
+
+void register_large_explode_benchmarks() {
+    static LargeExplodeCase cases[] = {
+        {"text", &large_text_input, dcl::LiteralMode::Ascii, {}, {}},
+        {"text", &large_text_input, dcl::LiteralMode::Binary, {}, {}},
+        {"pcx", &large_pcx_input, dcl::LiteralMode::Binary, {}, {}},
+        {"module", &large_module_input, dcl::LiteralMode::Binary, {}, {}},
+    };
+    for (auto& input : cases) {
+        const char* mode = input.mode == dcl::LiteralMode::Ascii ? "ascii" : "binary";
+        benchmark::RegisterBenchmark(
+            ("explode/18MB/" + std::string(input.name) + "/" + mode).c_str(),
+            [&input](benchmark::State& state) { large_explode_benchmark(state, input); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+}
+
 } // namespace
 } // namespace zq::bench
 
@@ -89,6 +164,7 @@ int main(int argc, char** argv) {
                                          mode.mode)
                 ->Unit(benchmark::kMicrosecond);
         }
+    register_large_explode_benchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
