@@ -38,6 +38,19 @@ void report_size(benchmark::State& state, const Bytes& data, const Bytes& stream
         100.0 * static_cast<double>(stream.size()) / static_cast<double>(data.size());
 }
 
+// The decoder's reader over a stream in memory.
+struct StreamReader {
+    const Bytes& stream;
+    std::size_t at = 0;
+
+    std::size_t operator()(std::span<std::uint8_t> buffer) {
+        const std::size_t count = std::min(buffer.size(), stream.size() - at);
+        std::memcpy(buffer.data(), stream.data() + at, count);
+        at += count;
+        return count;
+    }
+};
+
 void implode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralMode mode) {
     Bytes stream;
     for (auto _ : state) {
@@ -52,14 +65,8 @@ void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralM
     const auto work = std::make_unique<dcl::ExplodeWorkspace>();
     Bytes output(data.size());
     for (auto _ : state) {
-        std::size_t read_at = 0;
+        StreamReader read{stream};
         std::size_t written = 0;
-        auto read = [&](std::span<std::uint8_t> buffer) {
-            const std::size_t count = std::min(buffer.size(), stream.size() - read_at);
-            std::memcpy(buffer.data(), stream.data() + read_at, count);
-            read_at += count;
-            return count;
-        };
         auto write = [&](std::span<const std::uint8_t> chunk) {
             if (chunk.size() > output.size() - written) return false;
             std::memcpy(output.data() + written, chunk.data(), chunk.size());
@@ -106,15 +113,9 @@ void large_explode_benchmark(benchmark::State& state, LargeExplodeCase& input) {
     const auto work = std::make_unique<dcl::ExplodeWorkspace>();
     Bytes buffer(1 << 20);
     for (auto _ : state) {
-        std::size_t read_at = 0;
+        StreamReader read{stream};
         std::size_t buffered = 0;
         std::size_t written = 0;
-        auto read = [&](std::span<std::uint8_t> into) {
-            const std::size_t count = std::min(into.size(), stream.size() - read_at);
-            std::memcpy(into.data(), stream.data() + read_at, count);
-            read_at += count;
-            return count;
-        };
         auto write = [&](std::span<const std::uint8_t> chunk) {
             if (chunk.size() > buffer.size() - buffered) buffered = 0;
             std::memcpy(buffer.data() + buffered, chunk.data(), chunk.size());

@@ -223,7 +223,9 @@ Bytes module_file() {
 
 Bytes large_text(std::size_t size) {
     std::mt19937 random(18);
-    return prose(size, random);
+    Bytes text = prose(size, random);
+    text.resize(size);
+    return text;
 }
 
 Bytes large_pcx(std::size_t size) {
