@@ -63,6 +63,26 @@ TEST(Explode, EachFaultHasItsOwnDescription) {
     }
 }
 
+// Repeats of every period the copy routine tells apart (a byte, shorter than a word, shorter than
+// a block, longer), each over copies that end short of, at and past the overlap.
+TEST(Explode, CopiesOfEveryDistanceAndLengthDecode) {
+    Bytes original;
+    std::uint32_t seed = 20;
+    for (std::size_t period : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 255, 256, 1000, 4096})
+        for (std::size_t repeat : {2, 7, 8, 9, 16, 17, 100, 518, 2000}) {
+            const Bytes pattern = random_bytes(period, seed++);
+            for (std::size_t i = 0; i < period + repeat; ++i)
+                original.push_back(pattern[i % period]);
+            const Bytes gap = random_bytes(5, seed++);
+            original.insert(original.end(), gap.begin(), gap.end());
+        }
+    for (auto mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+        const auto result = explode(implode(original, {.mode = mode}));
+        ASSERT_TRUE(result.ok()) << describe(result.error);
+        EXPECT_TRUE(result.bytes == original);
+    }
+}
+
 // Feeds a stream in pieces of a given size, as a reader that places less than it is asked for.
 struct PiecewiseReader {
     const Bytes& stream;
