@@ -138,7 +138,7 @@ inline void copy_from_history(std::uint8_t* destination, std::size_t distance, s
     }
 }
 
-enum class Decoded : std::uint8_t { Symbol, End, InputEnded, DistanceTooFar };
+enum class Decoded : std::uint8_t { Literal, Copy, End, InputEnded, DistanceTooFar };
 
 // The output window and one symbol's decoding. `Checked` is for the last bytes of the input,
 // where a symbol may run past its end; away from it, every refill leaves the 30 bits that the
@@ -164,7 +164,7 @@ class SymbolDecoder {
             }
             if (Checked && in.overrun()) return Decoded::InputEnded;
             ++pos_;
-            return Decoded::Symbol;
+            return Decoded::Literal;
         }
         // A copy needs at most 1 + 7 + 8 + 8 + 6 = 30 bits.
         const auto length_entry =
@@ -190,7 +190,7 @@ class SymbolDecoder {
         if (distance > pos_) return Decoded::DistanceTooFar;
         copy_from_history(out_ + pos_, distance, length);
         pos_ += length;
-        return Decoded::Symbol;
+        return Decoded::Copy;
     }
 
     std::size_t pos() const { return pos_; }
@@ -224,14 +224,20 @@ ExplodeError decode_symbols(BitInput& in, unsigned dictionary_bits, ExplodeWrite
                 flushed -= keep_from;
             }
         }
-        Decoded decoded = Decoded::Symbol;
+        Decoded decoded = Decoded::Literal;
         if (in.has_word()) {
-            // The chunk fills up without a check on the input.
+            // The chunk fills up without a check on the input. The bits are a local copy so that
+            // they stay in registers: the output's byte stores could alias the caller's.
+            BitInput fast = in;
             const std::size_t chunk_end = flushed + chunk;
-            while (decoded == Decoded::Symbol && decoder.pos() < chunk_end && in.has_word()) {
-                in.refill_word();
-                decoded = decoder.template decode<false>(in);
+            while (decoded <= Decoded::Copy && decoder.pos() < chunk_end && fast.has_word()) {
+                fast.refill_word();
+                decoded = decoder.template decode<false>(fast);
+                // A literal leaves at least 56 - 14 bits, enough for any symbol without a refill.
+                if (decoded == Decoded::Literal && decoder.pos() < chunk_end)
+                    decoded = decoder.template decode<false>(fast);
             }
+            in = fast;
         } else {
             in.refill();
             decoded = decoder.template decode<true>(in);
