@@ -234,7 +234,9 @@ ExplodeError decode_symbols(BitInput& in, unsigned dictionary_bits, ExplodeWrite
                 fast.refill_word();
                 decoded = decoder.template decode<false>(fast);
                 // A literal leaves at least 56 - 14 bits, enough for any symbol without a refill.
-                if (decoded == Decoded::Literal && decoder.pos() < chunk_end)
+                // With a word still in the buffer, a refill here would not have read either, so
+                // the reads come exactly where they did.
+                if (decoded == Decoded::Literal && decoder.pos() < chunk_end && fast.has_word())
                     decoded = decoder.template decode<false>(fast);
             }
             in = fast;

@@ -118,6 +118,45 @@ TEST(Explode, ShortReadsDecodeTheSameAsWholeOnes) {
     }
 }
 
+// Where the reads fall between the writes is part of what a caller sees: how much of the stream
+// had been read when each chunk went out, and how many reads it took in all, whole or cut short.
+TEST(Explode, ReadsAndWritesInterleaveAsTheyAlwaysHave) {
+    Bytes original = prose(30000);
+    const Bytes noise = random_bytes(9000, 4);
+    original.insert(original.end(), noise.begin(), noise.end());
+    const Bytes whole = implode(original, {.mode = LiteralMode::Ascii});
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    struct Case {
+        const Bytes& stream;
+        std::size_t piece;
+        std::vector<std::size_t> read_at_writes;
+        std::size_t reads;
+    };
+    const Case cases[] = {
+        {whole, 9, {1701, 3249, 4779, 6309, 7812, 9342, 10872, 15372, 21303, 24407}, 2713},
+        {whole, 13, {1703, 3250, 4784, 6318, 7813, 9347, 10868, 15379, 21307, 24407}, 1879},
+        {whole, 2048, {2048, 4096, 6144, 8192, 8192, 10240, 12288, 16384, 22528, 24407}, 13},
+        {cut, 9, {1701, 3249, 4779, 6309, 7812, 9342, 10872}, 1357},
+    };
+    const auto work = std::make_unique<ExplodeWorkspace>();
+    for (const auto& c : cases) {
+        PiecewiseReader reader{c.stream, c.piece};
+        std::size_t reads = 0;
+        auto counting_reader = [&](std::span<std::uint8_t> buffer) {
+            ++reads;
+            return reader(buffer);
+        };
+        std::vector<std::size_t> read_at_writes;
+        auto writer = [&](std::span<const std::uint8_t>) {
+            read_at_writes.push_back(reader.offset);
+            return true;
+        };
+        explode(counting_reader, writer, *work);
+        EXPECT_EQ(read_at_writes, c.read_at_writes) << "piece " << c.piece;
+        EXPECT_EQ(reads, c.reads) << "piece " << c.piece;
+    }
+}
+
 TEST(Explode, StopsWhenTheWriterRefuses) {
     const Bytes stream = implode(random_bytes(3 * explode_chunk_size + 100, 5));
     const auto work = std::make_unique<ExplodeWorkspace>();
