@@ -30,14 +30,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # the whole process's wall time (best of CODEC_RUNS, default 5, each into a fresh file), MB/s of
 # output and peak resident memory (GNU time's maximum RSS, the highest of the runs), and checks
 # the output. Other work on the machine shows in the times: note the load printed first.
+# BUILD_DIR needs zq49 and dcl_sample_files (for new inputs) in it.
 
-# Wall microseconds of one run of "$@", its peak RSS in kB after it: "WALL RSS".
+# Wall microseconds of one run of "$@" into a fresh OUT (bash's own clock, nothing started
+# besides), then its peak RSS in kB from a second run under GNU time: "WALL RSS".
 codec_run() {
-    local start end rss
-    start=$(date +%s%N)
+    local out=$1 TIMEFORMAT=%R wall rss
+    shift
+    rm -f "$out"
+    wall=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+    rm -f "$out"
     rss=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1)
-    end=$(date +%s%N)
-    echo "$(((end - start) / 1000)) $rss"
+    echo "$(awk -v s="$wall" 'BEGIN { printf "%d", s * 1e6 }') $rss"
 }
 
 # The three inputs and their streams, SIZE MB each, in FOLDER.
@@ -58,8 +62,8 @@ measure_explode() {
     for kind in text pcx module; do
         local best=0 peak=0 wall rss
         for ((i = 0; i < runs; i++)); do
-            rm -f "$folder/$kind.out"
-            read -r wall rss < <(codec_run "$build/zq49" explode "$folder/$kind.imp" "$folder/$kind.out")
+            read -r wall rss < <(codec_run "$folder/$kind.out" \
+                "$build/zq49" explode "$folder/$kind.imp" "$folder/$kind.out")
             ((best == 0 || wall < best)) && best=$wall
             ((rss > peak)) && peak=$rss
         done
@@ -78,14 +82,18 @@ if [ "${1:-}" = codec ]; then
     sizes=("$@")
     [ ${#sizes[@]} -gt 0 ] || sizes=(18 180)
     [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2; exit 1; }
-    work=$(mktemp -d /tmp/zq49-codec.XXXXXX)
-    echo "load: $(cut -d' ' -f1-3 /proc/loadavg); the work folder: $work"
+    # CODEC_INPUTS names a folder to keep the inputs in and take them from on the next run, so
+    # that two builds can be compared on the same streams.
+    work=${CODEC_INPUTS:-$(mktemp -d /tmp/zq49-codec.XXXXXX)}
+    echo "load: $(cut -d' ' -f1-3 /proc/loadavg); the inputs: $work"
     for size in "${sizes[@]}"; do
-        echo "making $size MB of each kind..."
-        codec_inputs "$build" "$size" "$work/$size"
+        if [ ! -f "$work/$size/module.imp" ]; then
+            echo "making $size MB of each kind..."
+            codec_inputs "$build" "$size" "$work/$size"
+        fi
         measure_explode "$build" "$size" "$work/$size"
     done
-    rm -rf "$work"
+    [ -n "${CODEC_INPUTS:-}" ] || rm -rf "$work"
     exit 0
 fi
 # ---- The reader in a window ----------------------------------------------------------------
