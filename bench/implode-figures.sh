@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# zq49 implode as a whole process at every level, on inputs of each kind that bench_dcl makes:
+# zq49 implode as a whole process at every level, on inputs of each kind that dcl_sample_files makes:
 #
-#     bench/implode-figures.sh [BUILD_DIR] [BYTES] [LEVELS]
+#     bench/implode-figures.sh [BUILD_DIR] [MEGABYTES] [LEVELS]
 #
-# For each kind (text-like, PCX-like, module-like; BYTES each, default 18,000,000) and level
+# For each kind (text-like, PCX-like, module-like; MEGABYTES × 10^6 bytes each, default 18) and level
 # (default 1 to 9) it prints the wall time, MB/s of input, the stream's size and its share of the
 # input, and the peak resident memory (GNU time's maximum RSS), and checks that zq49 explode gives
-# the input back. Run it with BYTES=180000000 and a few levels to see that memory does not grow.
+# the input back. Run it with 180 megabytes and a few levels to see that memory does not grow.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
-bytes=${2:-18000000}
+megabytes=${2:-18}
+bytes=$((megabytes * 1000000))
 levels=${3:-1 2 3 4 5 6 7 8 9}
 tool="$build/zq49"
-[ -x "$tool" ] && [ -x "$build/bench_dcl" ] || { echo "no $tool or bench_dcl: build first" >&2; exit 1; }
+[ -x "$tool" ] && [ -x "$build/dcl_sample_files" ] || { echo "no $tool or dcl_sample_files: build first" >&2; exit 1; }
 command -v /usr/bin/time >/dev/null || { echo "needs GNU time (/usr/bin/time)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/zq49-implode-figures.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-"$build/bench_dcl" --write-inputs "$work" "$bytes"
+"$build/dcl_sample_files" "$work" "$megabytes"
 printf '%-7s %5s %8s %8s %11s %7s %8s\n' kind level wall MB/s size share peak
 for kind in text pcx module; do
     for level in $levels; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The reader's cost as a whole process, in a real window, run by hand after a build:
+# The reader's cost as a whole process, in a real window, run by hand after a build (and the
+# codec's, with "codec": see below):
 #
 #     bench/measure.sh [BUILD_DIR] [SECONDS] [MUSIC_SECONDS]
 #
@@ -21,6 +22,83 @@
 # (bench/implode-figures.sh, which also runs alone); ZQ49_MEASURE_IMPLODE=0 leaves them out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# ---- The codec as a whole process ----------------------------------------------------------
+#
+#     bench/measure.sh codec [BUILD_DIR] [MEGABYTES...]
+#
+# For each size (default 18 and 180 MB) makes bench_dcl's three kinds of input as files
+# (build/dcl_sample_files: text-like, PCX-like, module-like), implodes them with zq49 and reports
+# the whole process's wall time (best of CODEC_RUNS, default 5, each into a fresh file), MB/s of
+# output and peak resident memory (GNU time's maximum RSS, the highest of the runs), and checks
+# the output. Other work on the machine shows in the times: note the load printed first.
+# BUILD_DIR needs zq49 and dcl_sample_files (for new inputs) in it.
+
+# Wall microseconds of one run of "$@" into a fresh OUT (bash's own clock, nothing started
+# besides), then its peak RSS in kB from a second run under GNU time: "WALL RSS".
+codec_run() {
+    local out=$1 TIMEFORMAT=%R wall rss
+    shift
+    rm -f "$out"
+    wall=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+    rm -f "$out"
+    rss=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1)
+    echo "$(awk -v s="$wall" 'BEGIN { printf "%d", s * 1e6 }') $rss"
+}
+
+# The three inputs and their streams, SIZE MB each, in FOLDER.
+codec_inputs() {
+    local build=$1 size=$2 folder=$3 kind
+    mkdir -p "$folder"
+    "$build/dcl_sample_files" "$folder" "$size"
+    for kind in text pcx module; do
+        local mode=binary
+        [ "$kind" = text ] && mode=ascii
+        "$build/zq49" implode --mode "$mode" "$folder/$kind.bin" "$folder/$kind.imp"
+    done
+}
+
+# explode: the stream of each kind decoded into a file, as a user runs it.
+measure_explode() {
+    local build=$1 size=$2 folder=$3 runs=${CODEC_RUNS:-5} kind i
+    for kind in text pcx module; do
+        local best=0 peak=0 wall rss
+        for ((i = 0; i < runs; i++)); do
+            read -r wall rss < <(codec_run "$folder/$kind.out" \
+                "$build/zq49" explode "$folder/$kind.imp" "$folder/$kind.out")
+            ((best == 0 || wall < best)) && best=$wall
+            ((rss > peak)) && peak=$rss
+        done
+        cmp -s "$folder/$kind.out" "$folder/$kind.bin" || { echo "explode $kind: the output differs" >&2; exit 1; }
+        rm -f "$folder/$kind.out"
+        awk -v size="$size" -v kind="$kind" -v wall="$best" -v peak="$peak" 'BEGIN {
+            printf "explode %4d MB %-7s wall %8.1f ms  %6.0f MB/s  peak %5.1f MB\n",
+                size, kind, wall / 1000, size * 1e6 / wall, peak / 1024 }'
+    done
+}
+
+if [ "${1:-}" = codec ]; then
+    shift
+    build=$(realpath "${1:-$root/build}")
+    shift || true
+    sizes=("$@")
+    [ ${#sizes[@]} -gt 0 ] || sizes=(18 180)
+    [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2; exit 1; }
+    # CODEC_INPUTS names a folder to keep the inputs in and take them from on the next run, so
+    # that two builds can be compared on the same streams.
+    work=${CODEC_INPUTS:-$(mktemp -d /tmp/zq49-codec.XXXXXX)}
+    echo "load: $(cut -d' ' -f1-3 /proc/loadavg); the inputs: $work"
+    for size in "${sizes[@]}"; do
+        if [ ! -f "$work/$size/module.imp" ]; then
+            echo "making $size MB of each kind..."
+            codec_inputs "$build" "$size" "$work/$size"
+        fi
+        measure_explode "$build" "$size" "$work/$size"
+    done
+    [ -n "${CODEC_INPUTS:-}" ] || rm -rf "$work"
+    exit 0
+fi
+# ---- The reader in a window ----------------------------------------------------------------
 build=$(realpath "${1:-$root/build}")
 span=${2:-10}
 music_seconds=${3:-60}

@@ -40,11 +40,14 @@ inline constexpr auto literal_decode =
 inline constexpr auto distance_decode =
     decode_table<format::max_distance_code_length>(format::distance_codes);
 
-// The length table goes one step further: its entries carry the copy length's base and extra bits.
+// The length table goes one step further: each entry carries the copy length's base, its extra
+// bits, and how many bits the flag, the code and the extra bits take together, so that the
+// distance's code can be looked up without waiting for the length.
 struct LengthDecodeEntry {
     std::uint16_t base = 0;
-    std::uint8_t code_length = 0;
     std::uint8_t extra_bits = 0;
+    std::uint8_t used_bits = 0; // flag + code + extra bits; 0 only while the table is being built
+    std::uint8_t code_bits = 0; // flag + code: where the extra bits start
 };
 
 inline constexpr auto length_decode = [] {
@@ -52,8 +55,10 @@ inline constexpr auto length_decode = [] {
     std::array<LengthDecodeEntry, symbols.size()> table{};
     for (std::size_t index = 0; index < table.size(); ++index) {
         const auto entry = symbols[index];
-        table[index] = {format::length_bases[entry.symbol], entry.code_length,
-                        format::length_extra_bits[entry.symbol]};
+        const auto extra = format::length_extra_bits[entry.symbol];
+        table[index] = {format::length_bases[entry.symbol], extra,
+                        static_cast<std::uint8_t>(1 + entry.code_length + extra),
+                        static_cast<std::uint8_t>(1 + entry.code_length)};
     }
     return table;
 }();
@@ -63,7 +68,7 @@ static_assert(every_entry_filled(literal_decode));
 static_assert(every_entry_filled(distance_decode));
 static_assert([] {
     for (const auto& entry : length_decode)
-        if (entry.code_length == 0) return false;
+        if (entry.used_bits == 0) return false;
     return true;
 }());
 

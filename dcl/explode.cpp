@@ -4,6 +4,7 @@
 #include "dcl/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -21,9 +22,14 @@ constexpr std::array<std::string_view, 6> error_descriptions = {
 static_assert(error_descriptions.size() ==
               static_cast<std::size_t>(ExplodeError::WriteRefused) + 1);
 
-constexpr std::uint64_t load_little_endian_64(const std::uint8_t* bytes) {
+// One load on a little-endian machine; the loop is what compilers do not always see as one.
+inline std::uint64_t load_little_endian_64(const std::uint8_t* bytes) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+    }
     return word;
 }
 
@@ -38,13 +44,20 @@ class BitInput {
     BitInput(ExplodeReader read, std::span<std::uint8_t> buffer)
         : read_(read), buffer_(buffer), next_(buffer.data()), end_(buffer.data()) {}
 
+    // A whole word of input is in the buffer: refill_word() may be used, and can never run out.
+    bool has_word() const { return end_ - next_ >= 8; }
+    // Afterwards at least 56 bits are available; only while has_word(). No branch: a refill
+    // with enough bits in hand takes no bytes.
+    void refill_word() {
+        bits_ |= load_little_endian_64(next_) << count_;
+        next_ += (63 - count_) >> 3;
+        count_ |= 56;
+    }
     // Afterwards at least 57 bits are available, unless the input has run out.
     void refill() {
         if (count_ > 56) return;
-        if (end_ - next_ >= 8) {
-            bits_ |= load_little_endian_64(next_) << count_;
-            next_ += (63 - count_) >> 3;
-            count_ |= 56;
+        if (has_word()) {
+            refill_word();
             return;
         }
         refill_slowly();
@@ -91,18 +104,106 @@ class BitInput {
     int count_ = 0;
 };
 
-// Copies may overlap their source (a distance shorter than the length repeats the recent bytes);
-// a copy may write up to 7 bytes past its end, which the window's overshoot room takes.
-void copy_from_history(std::uint8_t* destination, std::size_t distance, std::size_t length) {
+// Size bytes from source to destination as one load and one store: right even when the two
+// overlap, as long as the bytes wanted lie before the destination.
+template <std::size_t Size>
+void copy_block(std::uint8_t* destination, const std::uint8_t* source) {
+    std::array<std::uint8_t, Size> block;
+    std::memcpy(block.data(), source, Size);
+    std::memcpy(destination, block.data(), Size);
+}
+
+// Copies may overlap their source (a distance shorter than the length repeats the recent bytes).
+// Without an overlap the bytes go in one plain copy; with one, in blocks no longer than the
+// distance, so that each block's source is written before it is read; byte by byte only where
+// the distance is shorter than a word. A copy may write up to 15 bytes past its end, which the
+// window's overshoot room takes.
+inline void copy_from_history(std::uint8_t* destination, std::size_t distance, std::size_t length) {
     const std::uint8_t* source = destination - distance;
-    if (distance >= 8) {
-        for (std::size_t i = 0; i < length; i += 8) std::memcpy(destination + i, source + i, 8);
+    if (distance >= length) {
+        if (length <= 8)
+            copy_block<8>(destination, source);
+        else if (length <= 16)
+            copy_block<16>(destination, source);
+        else
+            std::memcpy(destination, source, length);
+    } else if (distance >= 16) {
+        for (std::size_t i = 0; i < length; i += 16) copy_block<16>(destination + i, source + i);
+    } else if (distance >= 8) {
+        for (std::size_t i = 0; i < length; i += 8) copy_block<8>(destination + i, source + i);
     } else if (distance == 1) {
         std::memset(destination, *source, length);
     } else {
         for (std::size_t i = 0; i < length; ++i) destination[i] = source[i];
     }
 }
+
+enum class Decoded : std::uint8_t { Literal, Copy, End, InputEnded, DistanceTooFar };
+
+// The output window and one symbol's decoding. `Checked` is for the last bytes of the input,
+// where a symbol may run past its end; away from it, every refill leaves the 30 bits that the
+// longest symbol needs, and the checks would never fire.
+template <bool AsciiLiterals>
+class SymbolDecoder {
+  public:
+    SymbolDecoder(std::uint8_t* out, unsigned dictionary_bits)
+        : out_(out), dictionary_bits_(dictionary_bits) {}
+
+    template <bool Checked>
+    Decoded decode(BitInput& in) {
+        const std::uint64_t bits = in.peek();
+        if ((bits & 1) == 0) {
+            if constexpr (AsciiLiterals) {
+                const auto entry =
+                    literal_decode[low_bits(bits >> 1, format::max_literal_code_length)];
+                out_[pos_] = entry.symbol;
+                in.skip(1 + entry.code_length);
+            } else {
+                out_[pos_] = static_cast<std::uint8_t>(bits >> 1);
+                in.skip(1 + 8);
+            }
+            if (Checked && in.overrun()) return Decoded::InputEnded;
+            ++pos_;
+            return Decoded::Literal;
+        }
+        // A copy needs at most 1 + 7 + 8 + 8 + 6 = 30 bits.
+        const auto length_entry =
+            length_decode[low_bits(bits >> 1, format::max_length_code_length)];
+        const unsigned length =
+            length_entry.base + static_cast<unsigned>(low_bits(bits >> length_entry.code_bits,
+                                                               length_entry.extra_bits));
+        unsigned used = length_entry.used_bits;
+        if (length == format::end_of_stream_length) {
+            in.skip(used);
+            if (Checked && in.overrun()) return Decoded::InputEnded;
+            return Decoded::End;
+        }
+        const auto distance_entry =
+            distance_decode[low_bits(bits >> used, format::max_distance_code_length)];
+        used += distance_entry.code_length;
+        const unsigned low_count =
+            length == format::min_copy_length ? format::short_copy_low_bits : dictionary_bits_;
+        const std::size_t distance = (std::size_t{distance_entry.symbol} << low_count) +
+                                     low_bits(bits >> used, low_count) + 1;
+        in.skip(used + low_count);
+        if (Checked && in.overrun()) return Decoded::InputEnded;
+        if (distance > pos_) return Decoded::DistanceTooFar;
+        copy_from_history(out_ + pos_, distance, length);
+        pos_ += length;
+        return Decoded::Copy;
+    }
+
+    std::size_t pos() const { return pos_; }
+    void slide_down(std::size_t by) {
+        std::memmove(out_, out_ + by, pos_ - by);
+        pos_ -= by;
+    }
+
+  private:
+    std::uint8_t* const out_;
+    const unsigned dictionary_bits_;
+    std::size_t pos_ = 0; // the end of the output in the window
+};
 
 template <bool AsciiLiterals>
 ExplodeError decode_symbols(BitInput& in, unsigned dictionary_bits, ExplodeWriter write,
@@ -111,65 +212,44 @@ ExplodeError decode_symbols(BitInput& in, unsigned dictionary_bits, ExplodeWrite
     // Once the flushed part reaches this, the next chunk and its longest copy would not fit.
     constexpr std::size_t slide_after = ExplodeWorkspace::output_size - chunk -
                                         format::max_copy_length - ExplodeWorkspace::copy_overshoot;
-    std::uint8_t* const out = window.data();
-    std::size_t pos = 0;     // the end of the output in the window
+    SymbolDecoder<AsciiLiterals> decoder(window.data(), dictionary_bits);
     std::size_t flushed = 0; // the start of the chunk being filled
     for (;;) {
-        if (pos - flushed >= chunk) {
-            if (!write({out + flushed, chunk})) return ExplodeError::WriteRefused;
+        if (decoder.pos() - flushed >= chunk) {
+            if (!write({window.data() + flushed, chunk})) return ExplodeError::WriteRefused;
             flushed += chunk;
             if (flushed > slide_after) {
                 const std::size_t keep_from = flushed - format::max_window;
-                std::memmove(out, out + keep_from, pos - keep_from);
-                pos -= keep_from;
+                decoder.slide_down(keep_from);
                 flushed -= keep_from;
             }
         }
-        in.refill();
-        const std::uint64_t bits = in.peek();
-        if ((bits & 1) == 0) {
-            unsigned literal;
-            if constexpr (AsciiLiterals) {
-                const auto entry =
-                    literal_decode[low_bits(bits >> 1, format::max_literal_code_length)];
-                literal = entry.symbol;
-                in.skip(1 + entry.code_length);
-            } else {
-                literal = static_cast<unsigned>(low_bits(bits >> 1, 8));
-                in.skip(1 + 8);
+        Decoded decoded = Decoded::Literal;
+        if (in.has_word()) {
+            // The chunk fills up without a check on the input. The bits are a local copy so that
+            // they stay in registers: the output's byte stores could alias the caller's.
+            BitInput fast = in;
+            const std::size_t chunk_end = flushed + chunk;
+            while (decoded <= Decoded::Copy && decoder.pos() < chunk_end && fast.has_word()) {
+                fast.refill_word();
+                decoded = decoder.template decode<false>(fast);
+                // A literal leaves at least 56 - 14 bits, enough for any symbol without a refill.
+                // With a word still in the buffer, a refill here would not have read either, so
+                // the reads come exactly where they did.
+                if (decoded == Decoded::Literal && decoder.pos() < chunk_end && fast.has_word())
+                    decoded = decoder.template decode<false>(fast);
             }
-            if (in.overrun()) return ExplodeError::InputEnded;
-            out[pos++] = static_cast<std::uint8_t>(literal);
-            continue;
+            in = fast;
+        } else {
+            in.refill();
+            decoded = decoder.template decode<true>(in);
         }
-        // A copy needs at most 1 + 7 + 8 + 8 + 6 = 30 bits, all in hand after the refill.
-        const auto length_entry =
-            length_decode[low_bits(bits >> 1, format::max_length_code_length)];
-        unsigned used = 1 + length_entry.code_length;
-        const unsigned length =
-            length_entry.base +
-            static_cast<unsigned>(low_bits(bits >> used, length_entry.extra_bits));
-        used += length_entry.extra_bits;
-        if (length == format::end_of_stream_length) {
-            in.skip(used);
-            if (in.overrun()) return ExplodeError::InputEnded;
-            break;
-        }
-        const auto distance_entry =
-            distance_decode[low_bits(bits >> used, format::max_distance_code_length)];
-        used += distance_entry.code_length;
-        const unsigned low_count =
-            length == format::min_copy_length ? format::short_copy_low_bits : dictionary_bits;
-        const std::size_t distance = (std::size_t{distance_entry.symbol} << low_count) +
-                                     low_bits(bits >> used, low_count) + 1;
-        used += low_count;
-        in.skip(used);
-        if (in.overrun()) return ExplodeError::InputEnded;
-        if (distance > pos) return ExplodeError::DistanceTooFar;
-        copy_from_history(out + pos, distance, length);
-        pos += length;
+        if (decoded == Decoded::End) break;
+        if (decoded == Decoded::InputEnded) return ExplodeError::InputEnded;
+        if (decoded == Decoded::DistanceTooFar) return ExplodeError::DistanceTooFar;
     }
-    if (!write({out + flushed, pos - flushed})) return ExplodeError::WriteRefused;
+    if (!write({window.data() + flushed, decoder.pos() - flushed}))
+        return ExplodeError::WriteRefused;
     return ExplodeError::None;
 }
 

@@ -45,10 +45,10 @@ using ExplodeWriter = FunctionRef<bool(std::span<const std::uint8_t> chunk)>;
 // keeps nothing between calls.
 struct ExplodeWorkspace {
     // The whole window of history stays behind the chunk being filled; a few chunks are kept so
-    // that the window slides down rarely; one longest copy and a word of overshoot fit past the
+    // that the window slides down rarely; one longest copy and a block of overshoot fit past the
     // chunk.
     static constexpr std::size_t window_chunks = 6;
-    static constexpr std::size_t copy_overshoot = 8;
+    static constexpr std::size_t copy_overshoot = 16;
     static constexpr std::size_t output_size =
         4096 + window_chunks * explode_chunk_size + 518 + copy_overshoot;
 

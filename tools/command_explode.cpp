@@ -1,8 +1,11 @@
-// zq49 explode [IN [OUT]]: decodes an imploded stream.
+// zq49 explode [IN [OUT]]: decodes an imploded stream, a chunk at a time, so that its memory stays
+// the same whatever the size of the stream.
 #include "dcl/explode.h"
+#include "tools/chunked_io.h"
 #include "tools/command.h"
 #include "tools/file_io.h"
 
+#include <memory>
 #include <string>
 
 namespace zq::tools {
@@ -12,15 +15,19 @@ int run_explode(Arguments arguments) {
         if (argument.size() > 1 && argument.front() == '-')
             throw UsageError("unknown option " + std::string(argument));
     if (arguments.size() > 2) throw UsageError("too many arguments");
-    const std::string_view in = arguments.size() > 0 ? arguments[0] : standard_stream;
-    const std::string_view out = arguments.size() > 1 ? arguments[1] : standard_stream;
+    ChunkedInput in(arguments.size() > 0 ? arguments[0] : standard_stream);
+    ChunkedOutput out(arguments.size() > 1 ? arguments[1] : standard_stream);
 
-    const auto stream = read_input(in);
-    const auto result = dcl::explode(stream);
-    if (!result.ok())
-        throw ToolError((in == standard_stream ? std::string("standard input") : std::string(in)) +
-                        ": damaged stream: " + std::string(dcl::describe(result.error)));
-    write_output(out, result.bytes);
+    const auto work = std::make_unique<dcl::ExplodeWorkspace>();
+    auto read = [&](std::span<std::uint8_t> buffer) { return in.read(buffer); };
+    auto write = [&](std::span<const std::uint8_t> chunk) {
+        out.write(chunk);
+        return true;
+    };
+    const auto error = dcl::explode(read, write, *work);
+    if (error != dcl::ExplodeError::None)
+        throw ToolError(in.name() + ": damaged stream: " + std::string(dcl::describe(error)));
+    out.finish();
     return 0;
 }
 

@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zq::bench {
@@ -39,6 +39,19 @@ void report_size(benchmark::State& state, const Bytes& data, const Bytes& stream
         100.0 * static_cast<double>(stream.size()) / static_cast<double>(data.size());
 }
 
+// The decoder's reader over a stream in memory.
+struct StreamReader {
+    const Bytes& stream;
+    std::size_t at = 0;
+
+    std::size_t operator()(std::span<std::uint8_t> buffer) {
+        const std::size_t count = std::min(buffer.size(), stream.size() - at);
+        std::memcpy(buffer.data(), stream.data() + at, count);
+        at += count;
+        return count;
+    }
+};
+
 void implode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralMode mode) {
     Bytes stream;
     for (auto _ : state) {
@@ -53,14 +66,8 @@ void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralM
     const auto work = std::make_unique<dcl::ExplodeWorkspace>();
     Bytes output(data.size());
     for (auto _ : state) {
-        std::size_t read_at = 0;
+        StreamReader read{stream};
         std::size_t written = 0;
-        auto read = [&](std::span<std::uint8_t> buffer) {
-            const std::size_t count = std::min(buffer.size(), stream.size() - read_at);
-            std::memcpy(buffer.data(), stream.data() + read_at, count);
-            read_at += count;
-            return count;
-        };
         auto write = [&](std::span<const std::uint8_t> chunk) {
             if (chunk.size() > output.size() - written) return false;
             std::memcpy(output.data() + written, chunk.data(), chunk.size());
@@ -75,26 +82,21 @@ void explode_benchmark(benchmark::State& state, const Bytes& data, dcl::LiteralM
 }
 
 // Implode at every level on about 18 MB of each kind: MB/s, the kept stream's size and the heap
-// that the encoder holds at its peak (sampled whenever a block's bytes come out). Until the big
-// input generators land, the inputs are the samples above repeated to size.
-constexpr std::size_t level_input_size = 18'000'000;
-
-Bytes repeated_to(const Bytes& sample, std::size_t size) {
-    Bytes out;
-    out.reserve(size);
-    while (out.size() < size)
-        out.insert(out.end(), sample.begin(),
-                   sample.begin() +
-                       static_cast<std::ptrdiff_t>(std::min(sample.size(), size - out.size())));
-    return out;
-}
-
+// that the encoder holds at its peak (sampled whenever a block's bytes come out).
 std::size_t heap_in_use() {
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd; // large blocks are mapped on their own
 }
 
-void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigned level) {
+struct LevelInput {
+    const char* name;
+    Bytes (*make)(std::size_t size);
+    std::optional<Bytes> data; // made on first use, so that a filter that skips it costs nothing
+};
+
+void implode_level_benchmark(benchmark::State& state, LevelInput& input, unsigned level) {
+    if (!input.data) input.data = input.make(large_input_size);
+    const Bytes& data = *input.data;
     std::size_t sizes[2] = {};
     std::size_t kept = 0;
     std::size_t peak_heap = 0;
@@ -121,32 +123,79 @@ void implode_level_benchmark(benchmark::State& state, const Bytes& data, unsigne
     state.counters["heap_MB"] = static_cast<double>(peak_heap) / 1e6;
 }
 
-void register_level_benchmarks(std::vector<Bytes>& big) {
-    for (const auto& input : inputs) big.push_back(repeated_to(input.make(), level_input_size));
-    for (std::size_t i = 0; i < std::size(inputs); ++i)
+void register_level_benchmarks() {
+    static LevelInput cases[] = {
+        {"text", &large_text, {}},
+        {"pcx", &large_pcx, {}},
+        {"module", &large_module, {}},
+    };
+    for (auto& input : cases)
         for (unsigned level = dcl::fastest_level; level <= dcl::smallest_level; ++level)
             benchmark::RegisterBenchmark(
-                ("implode_level/" + std::string(inputs[i].name) + "/" + std::to_string(level))
-                    .c_str(),
-                implode_level_benchmark, big[i], level)
+                ("implode_level/" + std::string(input.name) + "/" + std::to_string(level)).c_str(),
+                [&input, level](benchmark::State& state) {
+                    implode_level_benchmark(state, input, level);
+                })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
 }
 
-// bench_dcl --write-inputs DIR BYTES: the level benchmark's inputs as files DIR/KIND.bin, for the
-// whole-process figures of bench/measure.sh.
-int write_level_inputs(const std::string& folder, std::size_t size) {
-    for (const auto& input : inputs) {
-        const Bytes data = repeated_to(input.make(), size);
-        const std::string path = folder + "/" + input.name + ".bin";
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        const bool written = file && std::fwrite(data.data(), 1, data.size(), file) == data.size();
-        if (!file || std::fclose(file) != 0 || !written) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+// Explode at whole size: about 18 MB of output of each kind, decoded the way zq49 explode does,
+// each chunk passed on through a reused 1 MiB buffer, so that the figure is the decoder's own.
+struct LargeExplodeCase {
+    const char* name;
+    Bytes (*make)(std::size_t size);
+    dcl::LiteralMode mode;
+    std::optional<Bytes> data; // made on first use, so that a filter that skips it costs nothing
+    std::optional<Bytes> stream;
+};
+
+void large_explode_benchmark(benchmark::State& state, LargeExplodeCase& input) {
+    if (!input.stream) {
+        input.data = input.make(large_input_size);
+        input.stream = dcl::implode(*input.data, {.mode = input.mode, .dictionary = 4096});
+        if (dcl::explode(*input.stream).bytes != *input.data) {
+            state.SkipWithError("the stream does not decode to its input");
+            return;
         }
     }
-    return 0;
+    const Bytes& stream = *input.stream;
+    const auto work = std::make_unique<dcl::ExplodeWorkspace>();
+    Bytes buffer(1 << 20);
+    for (auto _ : state) {
+        StreamReader read{stream};
+        std::size_t buffered = 0;
+        std::size_t written = 0;
+        auto write = [&](std::span<const std::uint8_t> chunk) {
+            if (chunk.size() > buffer.size() - buffered) buffered = 0;
+            std::memcpy(buffer.data() + buffered, chunk.data(), chunk.size());
+            buffered += chunk.size();
+            written += chunk.size();
+            return true;
+        };
+        if (dcl::explode(read, write, *work) != dcl::ExplodeError::None ||
+            written != input.data->size())
+            state.SkipWithError("the stream did not decode");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    report_size(state, *input.data, stream);
+}
+
+void register_large_explode_benchmarks() {
+    static LargeExplodeCase cases[] = {
+        {"text", &large_text, dcl::LiteralMode::Ascii, {}, {}},
+        {"text", &large_text, dcl::LiteralMode::Binary, {}, {}},
+        {"pcx", &large_pcx, dcl::LiteralMode::Binary, {}, {}},
+        {"module", &large_module, dcl::LiteralMode::Binary, {}, {}},
+    };
+    for (auto& input : cases) {
+        const char* mode = input.mode == dcl::LiteralMode::Ascii ? "ascii" : "binary";
+        benchmark::RegisterBenchmark(
+            ("explode/18MB/" + std::string(input.name) + "/" + mode).c_str(),
+            [&input](benchmark::State& state) { large_explode_benchmark(state, input); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
 }
 
 } // namespace
@@ -154,10 +203,7 @@ int write_level_inputs(const std::string& folder, std::size_t size) {
 
 int main(int argc, char** argv) {
     using namespace zq::bench;
-    if (argc == 4 && std::string(argv[1]) == "--write-inputs")
-        return write_level_inputs(argv[2], std::stoull(argv[3]));
-    static std::vector<Bytes> big; // the level benchmark's inputs
-    register_level_benchmarks(big);
+    register_level_benchmarks();
     static std::vector<Bytes> made; // the inputs outlive the registered benchmarks
     for (const auto& input : inputs) made.push_back(input.make());
     for (std::size_t i = 0; i < std::size(inputs); ++i)
@@ -170,6 +216,7 @@ int main(int argc, char** argv) {
                                          mode.mode)
                 ->Unit(benchmark::kMicrosecond);
         }
+    register_large_explode_benchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -31,14 +31,12 @@ void append_utf8_as_cp437(Bytes& out, std::string_view utf8) {
     }
 }
 
-} // namespace
-
-Bytes article_text() {
-    std::mt19937 random(1994);
+// Prose of at least `size` bytes, the words drawn by `random`.
+Bytes prose(std::size_t size, std::mt19937& random) {
     Bytes text;
     std::size_t line_length = 0;
     bool sentence_start = true;
-    while (text.size() < 30000) {
+    while (text.size() < size) {
         std::string word(words[random() % words.size()]);
         if (sentence_start && word[0] >= 'a' && word[0] <= 'z')
             word[0] = static_cast<char>(word[0] - 32);
@@ -63,11 +61,11 @@ Bytes article_text() {
             text.push_back(',');
         }
     }
-    text.push_back(0x1A);
     return text;
 }
 
-Bytes pcx_picture() {
+// A picture in the shape of pcx_picture's, its sun and noise set by the arguments.
+Bytes pcx_picture(std::uint32_t seed, double sun_x, double sun_y) {
     constexpr int width = 640;
     constexpr int height = 480;
     Bytes file(128, 0);
@@ -79,12 +77,12 @@ Bytes pcx_picture() {
     file[68] = 1;                                                       // colour palette
 
     // A sky gradient in bands, a sun, hills with a dithered shade, and a noisy foreground strip.
-    std::mt19937 random(640);
+    std::mt19937 random(seed);
     std::array<std::uint8_t, width> row{};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const double dx = x - 480.0;
-            const double dy = y - 110.0;
+            const double dx = x - sun_x;
+            const double dy = y - sun_y;
             const double ridge = 300 + 35 * std::sin(x * 0.013) + 20 * std::sin(x * 0.041 + 1.0);
             std::uint8_t colour;
             if (dx * dx + dy * dy < 60.0 * 60.0)
@@ -112,14 +110,16 @@ Bytes pcx_picture() {
     return file;
 }
 
-Bytes module_file() {
+// A module in the shape of module_file's; `variant` moves its notes, waves and noise.
+Bytes module_file(int variant) {
     constexpr int sample_count = 8;
     constexpr int patterns = 12;
     const std::string_view title = "zq bench tune";
     Bytes file(title.begin(), title.end());
     file.resize(20, 0);
-    const std::array<int, sample_count> sample_words = {2048, 1024, 4096, 512,
-                                                        3000, 1500, 800,  2500};
+    std::array<int, sample_count> sample_words = {2048, 1024, 4096, 512, 3000, 1500, 800, 2500};
+    // Longer waves in later variants, so that most of a collection is samples, as in real ones.
+    for (auto& length : sample_words) length += variant * 997 % 24000;
     for (int s = 0; s < 31; ++s) {
         Bytes info(30, 0);
         const std::string name = "sample " + std::to_string(s + 1);
@@ -140,7 +140,7 @@ Bytes module_file() {
 
     constexpr std::array<int, 12> periods = {856, 808, 762, 720, 678, 640,
                                              604, 570, 538, 508, 480, 453};
-    std::mt19937 random(4);
+    std::mt19937 random(static_cast<std::uint32_t>(4 + variant));
     for (int p = 0; p < patterns; ++p)
         for (int row = 0; row < 64; ++row)
             for (int channel = 0; channel < 4; ++channel) {
@@ -151,7 +151,7 @@ Bytes module_file() {
                     file.insert(file.end(), {0, 0, 0, 0});
                     continue;
                 }
-                const int sample = 1 + (channel * 2 + p % 2) % sample_count;
+                const int sample = 1 + (channel * 2 + p % 2 + variant) % sample_count;
                 const int period =
                     periods[static_cast<std::size_t>((row / 4 + p + channel * 3) % 12)] >>
                     (channel % 2);
@@ -165,7 +165,7 @@ Bytes module_file() {
     // Waves: sine, square, saw, decaying noise (a drum), and mixes of them.
     for (int s = 0; s < sample_count; ++s) {
         const int bytes = sample_words[static_cast<std::size_t>(s)] * 2;
-        const double cycle = 16.0 + 12.0 * s;
+        const double cycle = 16.0 + 12.0 * s + variant % 7;
         for (int i = 0; i < bytes; ++i) {
             const double phase = std::fmod(i / cycle, 1.0);
             const double decay = std::exp(-i / (bytes * 0.4));
@@ -189,6 +189,54 @@ Bytes module_file() {
         }
     }
     return file;
+}
+
+// Pieces made by `piece(0)`, `piece(1)`, ... one after another until `size` bytes, cut there.
+template <class Piece>
+Bytes pieces_up_to(std::size_t size, Piece piece) {
+    Bytes bytes;
+    bytes.reserve(size);
+    for (int index = 0; bytes.size() < size; ++index) {
+        const Bytes next = piece(index);
+        bytes.insert(bytes.end(), next.begin(), next.end());
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace
+
+Bytes article_text() {
+    std::mt19937 random(1994);
+    Bytes text = prose(30000, random);
+    text.push_back(0x1A);
+    return text;
+}
+
+Bytes pcx_picture() {
+    return pcx_picture(640, 480.0, 110.0);
+}
+
+Bytes module_file() {
+    return module_file(0);
+}
+
+Bytes large_text(std::size_t size) {
+    std::mt19937 random(18);
+    Bytes text = prose(size, random);
+    text.resize(size);
+    return text;
+}
+
+Bytes large_pcx(std::size_t size) {
+    return pieces_up_to(size, [](int index) {
+        return pcx_picture(static_cast<std::uint32_t>(640 + index), 80.0 + index * 37 % 480,
+                           60.0 + index * 23 % 180);
+    });
+}
+
+Bytes large_module(std::size_t size) {
+    return pieces_up_to(size, [](int index) { return module_file(index); });
 }
 
 } // namespace zq::bench

@@ -63,6 +63,26 @@ TEST(Explode, EachFaultHasItsOwnDescription) {
     }
 }
 
+// Repeats of every period the copy routine tells apart (a byte, shorter than a word, shorter than
+// a block, longer), each over copies that end short of, at and past the overlap.
+TEST(Explode, CopiesOfEveryDistanceAndLengthDecode) {
+    Bytes original;
+    std::uint32_t seed = 20;
+    for (std::size_t period : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 255, 256, 1000, 4096})
+        for (std::size_t repeat : {2, 7, 8, 9, 16, 17, 100, 518, 2000}) {
+            const Bytes pattern = random_bytes(period, seed++);
+            for (std::size_t i = 0; i < period + repeat; ++i)
+                original.push_back(pattern[i % period]);
+            const Bytes gap = random_bytes(5, seed++);
+            original.insert(original.end(), gap.begin(), gap.end());
+        }
+    for (auto mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+        const auto result = explode(implode(original, {.mode = mode}));
+        ASSERT_TRUE(result.ok()) << describe(result.error);
+        EXPECT_TRUE(result.bytes == original);
+    }
+}
+
 // Feeds a stream in pieces of a given size, as a reader that places less than it is asked for.
 struct PiecewiseReader {
     const Bytes& stream;
@@ -95,6 +115,46 @@ TEST(Explode, ShortReadsDecodeTheSameAsWholeOnes) {
         EXPECT_EQ(explode(reader, writer, *work), ExplodeError::None) << "piece " << piece;
         EXPECT_EQ(output, original) << "piece " << piece;
         EXPECT_LE(reader.calls_after_end, 1) << "piece " << piece;
+    }
+}
+
+// Where the reads fall between the writes is part of what a caller sees: how much of the stream
+// had been read when each chunk went out, and how many reads it took in all, whole or cut short.
+TEST(Explode, ReadsAndWritesInterleaveAsTheyAlwaysHave) {
+    Bytes original = prose(30000);
+    const Bytes noise = random_bytes(9000, 4);
+    original.insert(original.end(), noise.begin(), noise.end());
+    // The optimal parse, the stream these figures were taken from.
+    const Bytes whole = implode(original, {.mode = LiteralMode::Ascii, .level = 9});
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    struct Case {
+        const Bytes& stream;
+        std::size_t piece;
+        std::vector<std::size_t> read_at_writes;
+        std::size_t reads;
+    };
+    const Case cases[] = {
+        {whole, 9, {1701, 3249, 4779, 6309, 7812, 9342, 10872, 15372, 21303, 24407}, 2713},
+        {whole, 13, {1703, 3250, 4784, 6318, 7813, 9347, 10868, 15379, 21307, 24407}, 1879},
+        {whole, 2048, {2048, 4096, 6144, 8192, 8192, 10240, 12288, 16384, 22528, 24407}, 13},
+        {cut, 9, {1701, 3249, 4779, 6309, 7812, 9342, 10872}, 1357},
+    };
+    const auto work = std::make_unique<ExplodeWorkspace>();
+    for (const auto& c : cases) {
+        PiecewiseReader reader{c.stream, c.piece};
+        std::size_t reads = 0;
+        auto counting_reader = [&](std::span<std::uint8_t> buffer) {
+            ++reads;
+            return reader(buffer);
+        };
+        std::vector<std::size_t> read_at_writes;
+        auto writer = [&](std::span<const std::uint8_t>) {
+            read_at_writes.push_back(reader.offset);
+            return true;
+        };
+        explode(counting_reader, writer, *work);
+        EXPECT_EQ(read_at_writes, c.read_at_writes) << "piece " << c.piece;
+        EXPECT_EQ(reads, c.reads) << "piece " << c.piece;
     }
 }
 

@@ -1,5 +1,6 @@
 // zq49 implode and explode as a user runs them: files, messages, exit codes.
 #include "dcl/explode.h"
+#include "dcl/implode.h"
 #include "tests/dcl/sample_data.h"
 #include "tests/support/scratch_folder.h"
 
@@ -152,6 +153,36 @@ TEST_F(ToolTest, AFailureLeavesAnExistingOutputUntouched) {
     EXPECT_EQ(run({"explode", file("bad.imp"), file("out.bin")}).exit_code, 1);
     EXPECT_EQ(read_file(file("out.bin")), earlier);
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.imp", "out.bin"}));
+}
+
+// Many times the tool's buffers: a stream read in many pieces, output written in many.
+Bytes long_output() {
+    Bytes data = long_runs(3'000'000);
+    const Bytes tail = random_bytes(600'000, 3);
+    data.insert(data.end(), tail.begin(), tail.end());
+    return data;
+}
+
+TEST_F(ToolTest, ALongStreamDecodesToAFileAndToStandardOutput) {
+    const Bytes original = long_output();
+    write_file(file("long.imp"), implode(original));
+    ASSERT_EQ(run({"explode", file("long.imp"), file("long.bin")}).exit_code, 0);
+    EXPECT_TRUE(read_file(file("long.bin")) == original);
+    ASSERT_EQ(run({"explode"}, file("long.imp"), file("piped.bin")).exit_code, 0);
+    EXPECT_TRUE(read_file(file("piped.bin")) == original);
+}
+
+// The fault comes after megabytes of output have gone into the temporary file.
+TEST_F(ToolTest, ALateFaultStillLeavesNoFile) {
+    Bytes stream = implode(long_output());
+    stream.resize(stream.size() - 100);
+    write_file(file("cut.imp"), stream);
+    const ToolRun result = run({"explode", file("cut.imp"), file("out.bin")});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.standard_error,
+              "zq49 explode: " + file("cut.imp").string() +
+                  ": damaged stream: " + std::string(describe(ExplodeError::InputEnded)) + "\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"cut.imp"});
 }
 
 // The output is a new file that replaces a link of its name; the link's target stays as it was.
