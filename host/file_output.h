@@ -29,6 +29,14 @@ class FileWriteError : public std::runtime_error {
 // (errno tells which).
 bool write_all(int fd, std::span<const std::byte> bytes);
 
+// A new temporary file in `path`'s folder, open for reading and writing. Throws FileWriteError
+// naming `path`.
+struct Temporary {
+    int fd = -1;
+    std::filesystem::path name;
+};
+Temporary create_beside(const std::filesystem::path& path);
+
 // The bytes, whole, in a new temporary file in `path`'s folder; returns its name. Throws
 // FileWriteError naming `path`, and leaves nothing behind.
 std::filesystem::path write_beside(const std::filesystem::path& path,

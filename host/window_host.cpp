@@ -6,6 +6,7 @@
 #include "host/window_render.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zq::host {
 
@@ -14,8 +15,9 @@ namespace zq::host {
 // up while the device gets going.
 struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
-        : screen(options.title, options.capture_folder), input(screen, options.auto_click_at),
-          pacer(input) {}
+        : screen(options.title, options.capture_folder,
+                 renderer_wish(options.renderer, std::getenv("ZQ49_RENDERER"))),
+          input(screen, options.auto_click_at), pacer(input) {}
 
     WindowScreen screen;
     WindowInput input;
