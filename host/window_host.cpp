@@ -17,12 +17,12 @@ struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
         : screen(options.title, options.capture_folder,
                  renderer_wish(options.renderer, std::getenv("ZQ49_RENDERER"))),
-          input(screen, options.auto_click_at), pacer(input) {}
+          input(screen, options.auto_click_at), pacer(input, audio) {}
 
     WindowScreen screen;
     WindowInput input;
-    WindowPacer pacer;
     WindowAudio audio;
+    WindowPacer pacer; // sleeps on the sound's queue
 };
 
 WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(options)) {}
@@ -36,6 +36,10 @@ bool WindowHost::poll_input(Nanos now, InputEvent& event) {
 
 Nanos WindowHost::wait(Nanos now, Nanos deadline) {
     return parts_->pacer.wait(now, deadline);
+}
+
+Nanos WindowHost::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
+    return parts_->pacer.wait_for_sound(now, deadline, seen);
 }
 
 void WindowHost::pace(Nanos now) {

@@ -42,6 +42,7 @@ class WindowHost final : public Host {
 
     bool poll_input(Nanos now, InputEvent& event) override;
     Nanos wait(Nanos now, Nanos deadline) override;
+    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen) override;
     void pace(Nanos now) override;
     void input_idle(Nanos now) override;
     void present(const Frame& frame, Nanos now) override;
