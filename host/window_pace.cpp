@@ -1,7 +1,5 @@
 #include "host/window_pace.h"
 
-#include "host/sound_lateness.h"
-
 #include <SDL.h>
 
 #include <algorithm>
