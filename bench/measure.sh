@@ -125,11 +125,10 @@ start_sound_server() {
     sound_driver=pulse
 }
 
+# The sound server first: road_cleanup waits for every child to end.
 measure_cleanup() {
-    road_cleanup
     [ -n "$sound_server_pid" ] && kill "$sound_server_pid" 2>/dev/null
-    wait 2>/dev/null
-    return 0
+    road_cleanup
 }
 
 share() { # CPU share of one core between two cpu notes
