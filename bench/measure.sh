@@ -6,16 +6,21 @@
 #
 # Runs build/issue/ZQ#49.EXE (BUILD_DIR default build/) in a window on a private Xvfb display and
 # drives it with xdotool along a road like the real-window test's (tests/window/road.sh), with
-# music on and GoldPlay's defaults. It reports:
+# music on and GoldPlay's defaults, once for each renderer path in MEASURE_RENDERERS (default
+# "software accelerated": SDL's software renderer, and OpenGL, which is Mesa's rasteriser where
+# there is no GPU). For each it reports:
 #   - the time from start to the menu, with the answers typed as soon as each screen is up;
 #   - CPU use (utime + stime from /proc/PID/stat, as a share of one core) while the menu waits,
-#     with music (over MUSIC_SECONDS, default 60) and without (over SECONDS, default 10), and
-#     over ten page turns;
-#   - the peak resident memory (VmHWM of /proc/PID/status);
-#   - the sound's underruns and dropped backlogs over the run, which the window host reports
-#     at its end when ZQ49_SOUND_REPORT is set.
-# Sound goes through SDL's disk audio driver, which plays at the real rate, into the work
-# folder (about 11 MB a minute); SDL_AUDIODRIVER=pulse (or alsa) measures a real device.
+#     and how often its main thread woke meanwhile,
+#     with music (over MUSIC_SECONDS, default 60; 300 for the five minutes of the sound goal) and
+#     without (over SECONDS, default 10), and over ten page turns;
+#   - the peak resident memory (VmHWM of /proc/PID/status) and the OpenGL libraries loaded;
+#   - the sound's underruns and dropped backlogs over the run, from its first second, and the
+#     most sound queued ahead of the device, which the window host reports at its end when
+#     ZQ49_SOUND_REPORT is set.
+# Sound goes to a PulseAudio null sink of the measurement's own, which plays at the real rate,
+# when pulseaudio is installed and SDL_AUDIODRIVER names nothing; else to SDL_AUDIODRIVER's
+# device, or SDL's disk audio driver (whose clock runs a few per cent fast) into the work folder.
 # The work folder is printed at the end; a failed step leaves its captures there.
 # The older bench/idle-cpu.sh measures the demo's idle CPU the same way.
 # At the end come implode's whole-process figures for 18 MB inputs at every level
@@ -110,11 +115,11 @@ road_levels=$build/zq49-sound-levels
 ROAD_STEP_TIMEOUT=${ROAD_STEP_TIMEOUT:-30}
 road_step_timeout=$ROAD_STEP_TIMEOUT
 
+renderers=${MEASURE_RENDERERS:-software accelerated}
+
 work=$(mktemp -d /tmp/zq49-measure.XXXXXX)
-mkdir -p "$work/scripted-run" "$work/window-run"
-for folder in "$work/scripted-run" "$work/window-run"; do
-    cp "$exe" "$build/issue/issue.json" "$folder/"
-done
+mkdir -p "$work/scripted-run"
+cp "$exe" "$build/issue/issue.json" "$work/scripted-run/"
 
 music_ms=$((music_seconds * 1000))
 span_ms=$((span * 1000))
@@ -149,6 +154,7 @@ click 320 240
 idle
 wait 100
 shot menu
+#> libraries
 #> clock menu
 #> cpu music-idle-start
 #> sleep $music_ms
@@ -181,28 +187,75 @@ wait 3000
 EOF
 } >"$work/measure.road"
 
-echo "scripted run for the expected pictures..."
-(cd "$work/scripted-run" && "$tool" script "$work/measure.road" "$work/scripted")
-road_start_display
-cd "$work/window-run"
-echo "window run: about $((music_seconds + span + 40)) s..."
-ZQ49_SOUND_REPORT=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} \
-    SDL_DISKAUDIOFILE="$work/window-sound.raw" \
-    road_run "$work/measure.road" "$work/scripted" "$work" "./ZQ#49.EXE" >"$work/steps.txt"
+# The window's sound: a null sink of our own at the real rate, when nothing else is named.
+sound_server_pid=
+start_sound_server() {
+    if [ -n "${SDL_AUDIODRIVER:-}" ] || ! command -v pulseaudio >/dev/null; then
+        sound_driver=${SDL_AUDIODRIVER:-disk}
+        return
+    fi
+    mkdir -p "$work/pulse-home" "$work/pulse-run"
+    HOME="$work/pulse-home" XDG_RUNTIME_DIR="$work/pulse-run" pulseaudio -n --daemonize=no \
+        --exit-idle-time=-1 --load=module-null-sink \
+        --load="module-native-protocol-unix socket=$work/pulse.sock" >"$work/pulse.log" 2>&1 &
+    sound_server_pid=$!
+    for _ in $(seq 100); do [ -S "$work/pulse.sock" ] && break; sleep 0.05; done
+    [ -S "$work/pulse.sock" ] || { echo "PulseAudio did not start: $work/pulse.log" >&2; exit 1; }
+    export PULSE_SERVER="unix:$work/pulse.sock"
+    sound_driver=pulse
+}
+
+# The sound server first: road_cleanup waits for every child to end.
+measure_cleanup() {
+    [ -n "$sound_server_pid" ] && kill "$sound_server_pid" 2>/dev/null
+    road_cleanup
+}
 
 share() { # CPU share of one core between two cpu notes
     awk -v c0="${road_cpu[$1]}" -v c1="${road_cpu[$2]}" -v t0="${road_clock[$1]}" \
         -v t1="${road_clock[$2]}" \
         'BEGIN { printf "%.2f %% of one core (%.2f s of CPU in %.1f s)", 100 * (c1 - c0) / (t1 - t0), c1 - c0, t1 - t0 }'
 }
-echo
-echo "start to the menu (typed answers, the intro cut short): ${road_clock[menu]} s"
-echo "menu waiting, with music:    $(share music-idle-start music-idle-end)"
-echo "menu waiting, without music: $(share quiet-idle-start quiet-idle-end)"
-echo "ten page turns:              $(share turns-start turns-end)"
-echo "peak resident memory:        $((road_peak_kb / 1024)) MB (${road_peak_kb} kB VmHWM)"
-echo "sound: $(grep -h 'zq49: sound:' "$work/window-stderr.txt" | sed 's/^zq49: sound: //' || echo 'no report')"
-echo "exit code: $road_code; the work folder: $work"
+
+wakes() { # how often a second the main thread woke between two cpu notes
+    awk -v w0="${road_sleeps[$1]}" -v w1="${road_sleeps[$2]}" -v t0="${road_clock[$1]}" \
+        -v t1="${road_clock[$2]}" 'BEGIN { printf "%.0f", (w1 - w0) / (t1 - t0) }'
+}
+
+# One run of the road in the window on a renderer path, and its figures.
+window_run() {
+    local renderer=$1 folder="$work/window-$1"
+    mkdir -p "$folder/run"
+    cp "$exe" "$build/issue/issue.json" "$folder/run/"
+    echo "window run, $renderer renderer, sound through $sound_driver: about" \
+        "$((music_seconds + span + 40)) s..."
+    cd "$folder/run"
+    ZQ49_SOUND_REPORT=1 SDL_AUDIODRIVER=$sound_driver SDL_DISKAUDIOFILE="$folder/sound.raw" \
+        road_run "$work/measure.road" "$work/scripted" "$folder" "./ZQ#49.EXE" \
+        "--renderer=$renderer" >"$folder/steps.txt"
+    cd "$work"
+    echo
+    echo "== $renderer renderer (OpenGL libraries loaded: ${road_gl_libraries:-none})"
+    echo "start to the menu (typed answers, the intro cut short): ${road_clock[menu]} s"
+    echo "menu waiting, with music:    $(share music-idle-start music-idle-end)," \
+        "$(wakes music-idle-start music-idle-end) wakes a second"
+    echo "menu waiting, without music: $(share quiet-idle-start quiet-idle-end)," \
+        "$(wakes quiet-idle-start quiet-idle-end) wakes a second"
+    echo "ten page turns:              $(share turns-start turns-end)"
+    echo "peak resident memory:        $((road_peak_kb / 1024)) MB (${road_peak_kb} kB VmHWM)"
+    echo "sound through $sound_driver: $(grep -h 'zq49: sound:' "$folder/window-stderr.txt" |
+        sed 's/^zq49: sound: //' || echo 'no report')"
+    echo "exit code: $road_code"
+    echo
+}
+
+echo "scripted run for the expected pictures..."
+(cd "$work/scripted-run" && "$tool" script "$work/measure.road" "$work/scripted")
+road_start_display
+trap measure_cleanup EXIT
+start_sound_server
+for renderer in $renderers; do window_run "$renderer"; done
+echo "the work folder: $work"
 
 # --- implode: whole process, 18 MB of each kind, every level ---
 if [ "${ZQ49_MEASURE_IMPLODE:-1}" != 0 ]; then

@@ -20,7 +20,7 @@ int create_temporary_beside(const std::filesystem::path& path, std::string& name
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = (folder / (stem + "-" + std::to_string(attempt) + ".tmp")).string();
         const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -40,19 +40,17 @@ bool write_all(int fd, std::span<const std::byte> bytes) {
     return true;
 }
 
-int open_beside(const std::filesystem::path& path, std::filesystem::path& temporary) {
+Temporary create_beside(const std::filesystem::path& path) {
     if (path.filename().empty()) throw FileWriteError(path, "not a file name");
     std::string name;
     const int fd = create_temporary_beside(path, name);
     if (fd < 0) throw FileWriteError(path, std::strerror(errno));
-    temporary = name;
-    return fd;
+    return {fd, name};
 }
 
 std::filesystem::path write_beside(const std::filesystem::path& path,
                                    std::span<const std::byte> bytes) {
-    std::filesystem::path temporary;
-    const int fd = open_beside(path, temporary);
+    const auto [fd, temporary] = create_beside(path);
     const bool written = write_all(fd, bytes);
     const int write_error = errno;
     const bool closed = ::close(fd) == 0;

@@ -29,9 +29,13 @@ class FileWriteError : public std::runtime_error {
 // (errno tells which).
 bool write_all(int fd, std::span<const std::byte> bytes);
 
-// A new temporary file in `path`'s folder, made as write_beside makes its own and open for writing:
-// returns its descriptor and puts its name in `temporary`. Throws FileWriteError naming `path`.
-int open_beside(const std::filesystem::path& path, std::filesystem::path& temporary);
+// A new temporary file in `path`'s folder, open for reading and writing. Throws FileWriteError
+// naming `path`.
+struct Temporary {
+    int fd = -1;
+    std::filesystem::path name;
+};
+Temporary create_beside(const std::filesystem::path& path);
 
 // The bytes, whole, in a new temporary file in `path`'s folder; returns its name. Throws
 // FileWriteError naming `path`, and leaves nothing behind.

@@ -58,6 +58,14 @@ class Host {
     // Returns the emulated time to go on at: `deadline`, or earlier when input arrives first.
     virtual Nanos wait(Nanos now, Nanos deadline) = 0;
 
+    // As wait, when all that falls due at `deadline` is heard, not seen (the sound kits' mixing
+    // interrupts, whose song position the program is not watching), and nothing the program can
+    // see changes before `seen`. A host that keeps sound queued may sleep past `deadline`, up to
+    // `seen`, while the queue lasts, and let the program catch up in one stretch.
+    virtual Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos /*seen*/) {
+        return wait(now, deadline);
+    }
+
     // Emulated time has moved on by the cost of the program's work; a real-time host sleeps
     // here when the emulated clock runs ahead of the real one.
     virtual void pace(Nanos now) = 0;

@@ -13,6 +13,8 @@ class PaceClock {
     // Ties `emu` to `real` when not tied yet, and re-ties when emulated time lags by more than
     // max_lag. Returns true when it re-tied.
     bool follow(Nanos emu, Nanos real);
+    // Ties `emu` to `real` at once: the program goes on from there ahead of where it was.
+    void tie(Nanos emu, Nanos real);
 
     Nanos real_for(Nanos emu) const { return real_base_ + (emu - emu_base_); }
     Nanos emu_for(Nanos real) const { return emu_base_ + (real - real_base_); }

@@ -45,7 +45,7 @@ void ScriptedHost::queue_button(MouseButton button, bool down, bool click_press)
 
 void ScriptedHost::take_shot(const std::string& name, Nanos at) {
     if (output_) write_png(*output_ / (name + ".png"), frame_);
-    shots_.push_back({name, at, frame_});
+    if (keep_shots_) shots_.push_back({name, at, frame_});
 }
 
 // Starts the next step at the script clock; true when it is done at once.
@@ -230,15 +230,25 @@ void ScriptedHost::error_line(std::string_view utf8) {
     Host::error_line(utf8);
 }
 
+void ScriptedHost::write_as_it_comes() {
+    if (!output_) throw std::logic_error("the scripted host has no output folder");
+    keep_shots_ = false;
+    shots_.clear();
+    audio_.stream_to(std::make_unique<WavWriter>(*output_ / "audio.wav", audio_rate));
+}
+
 void ScriptedHost::write_console_file() const {
     if (!output_) throw std::logic_error("the scripted host has no output folder");
     const auto* bytes = reinterpret_cast<const std::byte*>(console_.data());
     write_whole_file(*output_ / "console.txt", {bytes, console_.size()});
 }
 
-void ScriptedHost::write_audio_file() const {
+void ScriptedHost::write_audio_file() {
     if (!output_) throw std::logic_error("the scripted host has no output folder");
-    write_wav(*output_ / "audio.wav", audio_.samples(), audio_rate);
+    if (audio_.streaming())
+        audio_.finish();
+    else
+        write_wav(*output_ / "audio.wav", audio_.samples(), audio_rate);
 }
 
 } // namespace zq::host

@@ -60,9 +60,13 @@ class ScriptedHost final : public Host {
     int presents() const { return presents_; }
     HalfPixels pointer() const { return pointer_; }
 
+    // For a long run: from here on shots go only to their PNG files and the sound into audio.wav
+    // as it arrives, so that memory stays flat; shots() and audio_samples() keep none of it.
+    void write_as_it_comes();
+
     // console.txt and audio.wav in the output folder.
     void write_console_file() const;
-    void write_audio_file() const;
+    void write_audio_file();
 
   private:
     struct Pending {
@@ -107,6 +111,7 @@ class ScriptedHost final : public Host {
     AudioCapture audio_;
     Nanos last_time_ = 0;
     int presents_ = 0;
+    bool keep_shots_ = true;
 };
 
 } // namespace zq::host

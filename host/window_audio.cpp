@@ -1,5 +1,6 @@
 #include "host/window_audio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -8,9 +9,13 @@ namespace zq::host {
 
 namespace {
 
-// Sound goes to the device through a short queue: enough slack to ride out a late timer tick or a
-// slow frame, little enough that a change of music is heard at once.
+// The device takes its sound in pieces of about 21 ms: small, so that what is queued reaches the
+// listener soon, and no smaller, as each costs its thread a wake-up.
+constexpr int device_frames = 1024;
+// On a start (or after a starve) this much silence goes first, so that the next pieces arrive in
+// time; the pacer keeps the queue from there (host/sound_lateness.h).
 constexpr Nanos audio_lead = 60 * milliseconds;
+// Far more than the pacer ever queues: the program ran ahead, or the device stalled.
 constexpr Nanos audio_most = 250 * milliseconds;
 constexpr int audio_bytes_per_frame = 4;
 
@@ -18,33 +23,47 @@ std::size_t audio_bytes_for(Nanos duration) {
     return static_cast<std::size_t>(duration * audio_rate / seconds) * audio_bytes_per_frame;
 }
 
+SDL_AudioDeviceID open_device() {
+    SDL_AudioSpec want{};
+    want.freq = audio_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = device_frames;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+    return device;
+}
+
 } // namespace
 
 // Opens the device, or says once that there is none and stays silent. SDL's reason would only
 // say the same in the sound library's words.
 WindowAudio::WindowAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = audio_rate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 2048;
-        SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-    if (!device_) {
-        std::fputs("no sound device found: the reader runs silent\n", stderr);
-        return;
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open_device();
+    if (!device_) std::fputs("no sound device found: the reader runs silent\n", stderr);
 }
 
 WindowAudio::~WindowAudio() {
     // For measurements.
     if (std::getenv("ZQ49_SOUND_REPORT"))
-        std::fprintf(stderr, "zq49: sound: %ld underruns, %ld backlog drops in %.1f s\n",
-                     underruns_, backlog_drops_, static_cast<double>(heard_) / seconds);
+        std::fprintf(stderr,
+                     "zq49: sound: %ld underruns, %ld backlog drops in %.1f s, %lld ms queued on "
+                     "average, %lld at most\n",
+                     underruns_, backlog_drops_, static_cast<double>(heard_) / seconds,
+                     static_cast<long long>(pieces_ ? queued_sum_ / pieces_ / milliseconds : 0),
+                     static_cast<long long>(most_queued_ / milliseconds));
     if (device_) SDL_CloseAudioDevice(device_);
+}
+
+Nanos WindowAudio::queued_time() const {
+    return static_cast<Nanos>(SDL_GetQueuedAudioSize(device_) / audio_bytes_per_frame) * seconds /
+           audio_rate;
+}
+
+std::optional<Nanos> WindowAudio::queued() const {
+    if (!device_ || end_ < 0) return std::nullopt;
+    return queued_time();
 }
 
 void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
@@ -69,6 +88,10 @@ void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
     }
     SDL_QueueAudio(device_, stereo.data(),
                    static_cast<Uint32>(stereo.size() * sizeof(std::int16_t)));
+    const Nanos ahead = queued_time();
+    most_queued_ = std::max(most_queued_, ahead);
+    queued_sum_ += ahead;
+    ++pieces_;
 }
 
 } // namespace zq::host

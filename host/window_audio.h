@@ -1,14 +1,16 @@
 #pragma once
-// The window's sound: SDL's audio device, fed through a short queue. Without a device it says
-// so in one line, with none of the sound library's own noise, and stays silent. With
-// ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the gaps
-// the listener heard and the backlogs it dropped.
+// The window's sound: SDL's audio device, fed through a short queue that the pacer keeps filled
+// (host/sound_lateness.h). Without
+// a device it says so in one line, with none of the sound library's own noise, and stays silent.
+// With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
+// gaps the listener heard, the backlogs it dropped and the most sound it had queued.
 #include "host/host.h"
 #include "host/quiet_alsa.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace zq::host {
@@ -23,7 +25,12 @@ class WindowAudio {
     // As Host::audio: sound that starts playing at `now`.
     void play(std::span<const std::int16_t> stereo, Nanos now);
 
+    // How long the queued sound plays; nullopt without a device, or before the first sound.
+    std::optional<Nanos> queued() const;
+
   private:
+    Nanos queued_time() const;
+
     QuietAlsa quiet_alsa_;
     SDL_AudioDeviceID device_ = 0;
     // Where the sound handed over so far ends, in emulated time; a piece that starts there
@@ -32,6 +39,10 @@ class WindowAudio {
     Nanos heard_ = 0;
     long underruns_ = 0;
     long backlog_drops_ = 0;
+    // Ahead of the device's own buffers: how late the listener hears.
+    Nanos most_queued_ = 0;
+    Nanos queued_sum_ = 0;
+    long pieces_ = 0;
 };
 
 } // namespace zq::host

@@ -6,6 +6,7 @@
 #include "host/window_render.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zq::host {
 
@@ -14,13 +15,14 @@ namespace zq::host {
 // up while the device gets going.
 struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
-        : screen(options.title, options.capture_folder), input(screen, options.auto_click_at),
-          pacer(input) {}
+        : screen(options.title, options.capture_folder,
+                 renderer_wish(options.renderer, std::getenv("ZQ49_RENDERER"))),
+          input(screen, options.auto_click_at), pacer(input, audio) {}
 
     WindowScreen screen;
     WindowInput input;
-    WindowPacer pacer;
     WindowAudio audio;
+    WindowPacer pacer; // sleeps on the sound's queue
 };
 
 WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(options)) {}
@@ -34,6 +36,10 @@ bool WindowHost::poll_input(Nanos now, InputEvent& event) {
 
 Nanos WindowHost::wait(Nanos now, Nanos deadline) {
     return parts_->pacer.wait(now, deadline);
+}
+
+Nanos WindowHost::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
+    return parts_->pacer.wait_for_sound(now, deadline, seen);
 }
 
 void WindowHost::pace(Nanos now) {

@@ -10,9 +10,11 @@
 // This header is free of SDL, so program code can construct the host without SDL's headers.
 #include "host/host.h"
 #include "host/no_display.h"
+#include "host/renderer_choice.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zq::host {
@@ -23,12 +25,15 @@ struct WindowOptions {
     std::filesystem::path capture_folder = "capture";
     // For tests without a user: a left click at the centre of the screen at this emulated time.
     Nanos auto_click_at = never;
+    // The renderer the command line asked for; without one, ZQ49_RENDERER's or Auto.
+    std::optional<RendererWish> renderer;
 };
 
 class WindowHost final : public Host {
   public:
     // Opens the window; throws NoDisplay when there is no display to open it on (SDL found only
-    // an invisible driver that nobody asked for), std::runtime_error when the window fails.
+    // an invisible driver that nobody asked for), std::runtime_error when the window fails or
+    // ZQ49_RENDERER names no renderer.
     // Sound starts with the first audio and goes silent, with one line, without a device.
     explicit WindowHost(WindowOptions options = {});
     ~WindowHost() override;
@@ -37,6 +42,7 @@ class WindowHost final : public Host {
 
     bool poll_input(Nanos now, InputEvent& event) override;
     Nanos wait(Nanos now, Nanos deadline) override;
+    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen) override;
     void pace(Nanos now) override;
     void input_idle(Nanos now) override;
     void present(const Frame& frame, Nanos now) override;

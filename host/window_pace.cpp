@@ -49,21 +49,47 @@ void WindowPacer::sleep_until_real(Nanos real_target, Nanos stamp) {
 }
 
 Nanos WindowPacer::wait(Nanos now, Nanos deadline) {
-    gather(now);
+    return wait_late(now, deadline, 0);
+}
+
+Nanos WindowPacer::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
+    const auto queued = audio_.queued();
+    if (!queued) return wait(now, deadline);
+    clock_.follow(now, real_now());
+    const Nanos real = real_now();
+    const Nanos late = sound_pace_.lateness({.now = real,
+                                             .due = clock_.real_for(deadline),
+                                             .seen = seen == never ? never : clock_.real_for(seen),
+                                             .queued = *queued});
+    if (late != SoundPace::run_ahead) return wait_late(now, deadline, late);
+    // Ahead of the clock, to fill the queue: what the program does meanwhile is heard only.
+    gather_now_and_then(now);
+    if (input_.due(now)) return now;
+    clock_.tie(deadline, real);
+    return deadline;
+}
+
+Nanos WindowPacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
+    // A wait that is due already (the program catching up) costs no look at the window.
+    gather_now_and_then(now);
     clock_.follow(now, real_now());
     for (;;) {
         if (input_.due(now)) return now;
         // A planned event (the test's click) is due before the deadline: wait for it instead.
-        const Nanos until = std::min(deadline, input_.next_at());
+        const Nanos planned = input_.next_at();
+        const Nanos until = std::min(deadline, planned);
         Nanos timeout_ms = -1;
         if (until != never) {
-            const Nanos left = clock_.real_for(until) - real_now();
+            const Nanos real_until = clock_.real_for(until) + (planned < deadline ? 0 : late);
+            const Nanos left = real_until - real_now();
             if (left < milliseconds) {
                 if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
                 last_gather_ = real_now();
                 return until;
             }
-            timeout_ms = left / milliseconds;
+            // Rounded up: a wake-up a fraction of a millisecond late costs nothing, a second
+            // one to sleep out the fraction costs a wake-up.
+            timeout_ms = (left + milliseconds - 1) / milliseconds;
         }
         SDL_Event event;
         const int got = timeout_ms < 0 ? SDL_WaitEvent(&event)

@@ -1,16 +1,20 @@
 #pragma once
 // The window's time: emulated time follows the real clock. The program sleeps while it waits or
 // runs ahead, and the window's events are taken in meanwhile, stamped with the emulated time
-// of their arrival; while it computes they are gathered every few milliseconds.
+// of their arrival; while it computes they are gathered every few milliseconds. While only sound
+// falls due and enough of it is queued, the program sleeps on past the deadline and catches up
+// in one stretch, so that it wakes a few dozen times a second rather than at every interrupt.
 #include "host/host.h"
 #include "host/pace_clock.h"
+#include "host/sound_lateness.h"
+#include "host/window_audio.h"
 #include "host/window_input.h"
 
 namespace zq::host {
 
 class WindowPacer {
   public:
-    explicit WindowPacer(WindowInput& input) : input_(input) {}
+    WindowPacer(WindowInput& input, const WindowAudio& audio) : input_(input), audio_(audio) {}
 
     // Takes in every event waiting now.
     void gather(Nanos stamp);
@@ -19,14 +23,20 @@ class WindowPacer {
 
     // As Host::wait: sleeps until `deadline` in real time, or until input arrives.
     Nanos wait(Nanos now, Nanos deadline);
+    // As Host::wait_for_sound: the same, sleeping on while the queued sound lasts.
+    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen);
     // As Host::pace: sleeps while emulated time runs ahead of the real clock.
     void pace(Nanos now);
 
   private:
     void sleep_until_real(Nanos real_target, Nanos stamp);
+    // Sleeps until `late` past the real time of `deadline`, or until input arrives.
+    Nanos wait_late(Nanos now, Nanos deadline, Nanos late);
 
     WindowInput& input_;
+    const WindowAudio& audio_;
     PaceClock clock_;
+    SoundPace sound_pace_;
     Nanos last_gather_ = 0; // real time
 };
 

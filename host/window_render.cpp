@@ -1,6 +1,7 @@
 #include "host/window_render.h"
 
 #include "host/png_file.h"
+#include "host/sdl_renderer.h"
 #include "host/window_manager.h"
 
 #include <array>
@@ -30,7 +31,8 @@ Point initial_window_size() {
 
 } // namespace
 
-WindowScreen::WindowScreen(const std::string& title, std::filesystem::path capture_folder)
+WindowScreen::WindowScreen(const std::string& title, std::filesystem::path capture_folder,
+                           RendererWish renderer)
     : capture_folder_(std::move(capture_folder)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const Point size = initial_window_size();
@@ -39,7 +41,7 @@ WindowScreen::WindowScreen(const std::string& title, std::filesystem::path captu
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) sdl_failure("cannot open the window");
     SDL_SetWindowMinimumSize(window(), logical_width / 2, logical_height / 2);
-    renderer_.reset(SDL_CreateRenderer(window(), -1, 0));
+    renderer_.reset(make_renderer(window(), renderer));
     if (!renderer_) sdl_failure("cannot draw in the window");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)

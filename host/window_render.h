@@ -4,6 +4,7 @@
 // closing it ends SDL, so it is the first part of the window host to come and the last to go.
 #include "host/geometry.h"
 #include "host/host.h"
+#include "host/renderer_choice.h"
 #include "host/sdl_video.h"
 
 #include <SDL.h>
@@ -18,7 +19,8 @@ class WindowScreen {
   public:
     // Throws NoDisplay when there is no display to open the window on, std::runtime_error when
     // the window cannot be made.
-    WindowScreen(const std::string& title, std::filesystem::path capture_folder);
+    WindowScreen(const std::string& title, std::filesystem::path capture_folder,
+                 RendererWish renderer);
 
     // Shown at once, and kept for redraws and captures.
     void show(const Frame& frame);

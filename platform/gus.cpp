@@ -75,6 +75,7 @@ bool Gus::gus_load(std::string_view name) {
 
 bool Gus::load_samples(std::uint16_t handle, const sound::ModLayout& layout) {
     unheard_samples_.clear();
+    if (card_present()) dram_.resize(gus_dram_size);
     std::uint32_t next = 0;
     std::vector<std::uint8_t> buffer;
     for (std::size_t i = 0; i < sound::mod_instruments; ++i) {

@@ -41,7 +41,8 @@ class Gus {
     // Silences the card, gives the DOS memory back and takes the timer interrupt back.
     void gus_stop();
 
-    // The card's memory (all zero on a machine without the card).
+    // The card's memory: empty until the first load onto the card, so that a machine whose
+    // program never uses it does not carry a megabyte of zeros.
     std::span<const std::uint8_t> dram() const { return dram_; }
 
   private:
@@ -55,7 +56,7 @@ class Gus {
     Dos& dos_;
     MemoryArena& arena_; // the patterns' block, reached directly as through a far pointer
     Timer& timer_;
-    std::vector<std::uint8_t> dram_ = std::vector<std::uint8_t>(gus_dram_size);
+    std::vector<std::uint8_t> dram_;
 
     // The loaded module: the DOS block with header and patterns, the samples' places in DRAM.
     std::uint16_t pattern_segment_ = 0;

@@ -31,6 +31,7 @@ int run_script(Arguments arguments) {
     std::filesystem::create_directories(out);
 
     host::ScriptedHost host(script, out);
+    host.write_as_it_comes();
     const ReaderOutcome outcome = run_reader(host, machine, issue.data());
     host.write_console_file();
     host.write_audio_file();

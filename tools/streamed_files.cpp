@@ -66,7 +66,9 @@ StreamedOutput::StreamedOutput(std::string_view path) : path_(path) {
         return;
     }
     try {
-        fd_ = host::open_beside(std::filesystem::path(std::string(path)), temporary_);
+        auto created = host::create_beside(std::filesystem::path(std::string(path)));
+        fd_ = created.fd;
+        temporary_ = std::move(created.name);
     } catch (const std::runtime_error& error) {
         throw ToolError(error.what());
     }

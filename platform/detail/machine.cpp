@@ -62,15 +62,19 @@ Nanos Machine::next_timer_due() const {
 }
 
 void Machine::wait_for_event() {
-    Nanos deadline = next_timer_due();
+    const Nanos timer = next_timer_due();
+    Nanos seen = host::never;
     if (display_) {
         if (spin_kinds_ & bit(PollKind::Retrace))
-            deadline = std::min(deadline, display_->next_retrace_edge(now_));
-        if (display_->picture_changed())
-            deadline = std::min(deadline, display_->next_retrace_start(now_));
+            seen = std::min(seen, display_->next_retrace_edge(now_));
+        if (display_->picture_changed()) seen = std::min(seen, display_->next_retrace_start(now_));
     }
+    // The timers are the kits' mixing interrupts: what they do is heard, and seen only by a
+    // program that watches the song position.
+    if (spin_kinds_ & bit(PollKind::SongPosition)) seen = std::min(seen, timer);
     // Input can arrive at any moment; the host returns early when it does.
-    const Nanos until = host_.wait(now_, deadline);
+    const Nanos until =
+        timer < seen ? host_.wait_for_sound(now_, timer, seen) : host_.wait(now_, seen);
     advance_to(std::max(until, now_));
     pump_input();
 }

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         if (options->script) {
             const zq::host::Script script = zq::host::load_script(*options->script);
             zq::host::ScriptedHost host(script, std::filesystem::path(*options->out));
+            host.write_as_it_comes();
             const zq::demo::Outcome outcome = zq::demo::run_on(
                 host, zq::host::apply_machine_lines(script, zq::apply_machine_setting));
             host.write_console_file();

@@ -1,4 +1,5 @@
 // The PNG and WAV files that people and tools read back.
+#include "host/file_output.h"
 #include "host/png_file.h"
 #include "host/wav_file.h"
 
@@ -122,6 +123,42 @@ TEST(WavFile, IsPcmStereoOfTheGivenSamples) {
     EXPECT_EQ(le32(b, 40), 12u);
     for (std::size_t i = 0; i < samples.size(); ++i)
         EXPECT_EQ(static_cast<std::int16_t>(le16(b, 44 + 2 * i)), samples[i]) << i;
+}
+
+// A WAV file written piece by piece, with one piece mixed back into what was written: the same
+// bytes as the whole sound encoded at once, and the name only once it is finished.
+TEST(WavWriter, StreamsTheSameFileAsTheWholeSound) {
+    const auto folder = temp("wav-writer");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::vector<std::int16_t> first{1, -2, 3, -4, 32000, -32000};
+    const std::vector<std::int16_t> second{7, 8};
+    const std::vector<std::int16_t> mixed_back{100, 100, 1000, -1000}; // into samples 2 to 5
+    std::vector<std::int16_t> whole{1, -2, 103, 96, 32767, -32768, 7, 8};
+    {
+        WavWriter writer(folder / "sound.wav", audio_rate);
+        writer.append(first);
+        writer.append(second);
+        writer.mix_into(2, mixed_back);
+        EXPECT_EQ(writer.samples_written(), whole.size());
+        EXPECT_FALSE(std::filesystem::exists(folder / "sound.wav"));
+        writer.finish();
+    }
+    write_wav(folder / "whole.wav", whole, audio_rate);
+    EXPECT_EQ(read_bytes(folder / "sound.wav"), read_bytes(folder / "whole.wav"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+}
+
+TEST(WavWriter, LeavesNothingWhenNotFinished) {
+    const auto folder = temp("wav-writer-unfinished");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        WavWriter writer(folder / "sound.wav", audio_rate);
+        writer.append(std::vector<std::int16_t>(960, 5));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_THROW(WavWriter(folder / "missing" / "sound.wav", audio_rate), FileWriteError);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -236,6 +239,47 @@ TEST(ScriptedHost, CapturesConsoleAndAudioOnTheTimeline) {
     host.write_audio_file();
     EXPECT_EQ(std::filesystem::file_size(out / "console.txt"), host.console_text().size());
     EXPECT_EQ(std::filesystem::file_size(out / "audio.wav"), 44 + 2 * audio.size());
+}
+
+// The same pieces, kept in memory and streamed into audio.wav, give the same timeline: gaps,
+// continuations and overlaps, also one that reaches back into what is already written.
+TEST(ScriptedHost, StreamsTheSameSoundAsItKeeps) {
+    const auto out = std::filesystem::path(testing::TempDir()) / "zq-stream";
+    std::filesystem::remove_all(out);
+    const auto tone = [](std::size_t frames, std::int16_t level) {
+        return std::vector<std::int16_t>(2 * frames, level);
+    };
+    struct Piece {
+        Nanos at;
+        std::vector<std::int16_t> stereo;
+    };
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 400; ++i) // 2 s of 5 ms pieces, each following the last
+        pieces.push_back({i * 5 * milliseconds, tone(240, static_cast<std::int16_t>(i))});
+    pieces.push_back({1'995 * milliseconds, tone(480, 300)});  // overlaps the last
+    pieces.push_back({3 * seconds, tone(48'000, -7)});         // after a gap
+    pieces.push_back({100 * milliseconds, tone(4'800, 1000)}); // long written by now
+    pieces.push_back({5 * seconds, tone(10, 9)});
+    pieces.push_back({65 * seconds, tone(960, 11)}); // after a minute of silence
+
+    ScriptedHost kept(parse_script("wait 100"), out / "kept");
+    ScriptedHost streamed(parse_script("wait 100"), out / "streamed");
+    streamed.write_as_it_comes();
+    for (const auto& piece : pieces) {
+        kept.audio(piece.stereo, piece.at);
+        streamed.audio(piece.stereo, piece.at);
+    }
+    EXPECT_LT(streamed.audio_samples().size(), 2u * audio_rate);
+    kept.write_audio_file();
+    streamed.write_audio_file();
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto expected = bytes(out / "kept" / "audio.wav");
+    EXPECT_EQ(expected.size(), 44 + 2 * kept.audio_samples().size());
+    EXPECT_EQ(bytes(out / "streamed" / "audio.wav"), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out / "streamed"), {}), 1);
 }
 
 } // namespace

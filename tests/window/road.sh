@@ -17,15 +17,18 @@
 #   #> quiet A B     the sound between two marks is silence
 # and, for measurements (bench/measure.sh):
 #   #> clock NAME    note the seconds since the program started
-#   #> cpu NAME      note the program's CPU time so far (utime + stime of /proc/PID/stat)
+#   #> cpu NAME      note the program's CPU time so far (utime + stime of /proc/PID/stat) and
+#                    how often its main thread has slept (voluntary_ctxt_switches)
 #   #> memory        note the program's peak resident memory (VmHWM of /proc/PID/status)
+#   #> libraries     note which OpenGL libraries the program has loaded (road_gl_libraries)
 # A mark may carry an offset, "menu+500"; "end" is the end of the sound file.
 #
 # Comparison: a 640×480 frame in a 640×480 area is shown texel for texel, so it must match
 # exactly. A text-mode (720×400) or 320×200 frame reaches the window through whole-factor blow-up
 # and one bilinear step; the expected picture is made the same way, and every pixel must then lie
-# within 1 % of it (the two implementations' rounding), which no change of a glyph or a colour
-# can hide in.
+# within 3 % of it (the implementations' rounding: SDL's software renderer filters in fixed
+# point and lands up to 6 levels of 255 off at sharp edges), which no change of a glyph or a
+# colour can hide in.
 
 road_step_timeout=${ROAD_STEP_TIMEOUT:-20}
 road_display=
@@ -34,8 +37,9 @@ road_window=
 road_pid=
 road_sound=
 road_work=
-declare -A road_marks=() road_clock=() road_cpu=()
+declare -A road_marks=() road_clock=() road_cpu=() road_sleeps=()
 road_peak_kb=
+road_gl_libraries=
 road_checks=()
 
 road_fail() {
@@ -121,7 +125,7 @@ road_expected() {
     else
         convert "$shot" -sample "$((sw * fx))x$((sh * fy))!" -interpolate bilinear \
             -interpolative-resize "${road_aw}x${road_ah}!" "${place[@]}" "$out"
-        road_fuzz=1%
+        road_fuzz=3%
     fi
 }
 
@@ -246,8 +250,15 @@ road_step() {
             road_clock[${w[2]}]=$(road_seconds)
             road_cpu[${w[2]}]=$(awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' \
                 "/proc/$road_pid/stat")
+            road_sleeps[${w[2]}]=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' \
+                "/proc/$road_pid/status")
             ;;
         memory) road_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$road_pid/status") ;;
+        libraries)
+            road_gl_libraries=$(grep -oE '[^/ ]*(libGLX|libGL\.|libEGL|_dri\.so|libgallium|libLLVM)[^/ ]*$' \
+                "/proc/$road_pid/maps" | sort -u | tr '\n' ' ' || true)
+            road_log "OpenGL libraries loaded: ${road_gl_libraries:-none}"
+            ;;
         *) road_fail "unknown window step: $1" ;;
         esac
         ;;
@@ -292,6 +303,25 @@ road_check_sound() {
         quiet) ((heard == 0)) || road_fail "sound check $check: something is heard" ;;
         esac
     done
+}
+
+# Whether the window drew on the renderer it was meant to: road_check_renderer PATH, after a
+# road with "#> libraries". The software path loads no OpenGL at all; the accelerated path draws
+# through it. Where a GPU device is present, auto may load OpenGL to ask what it is, so only a
+# machine without one tells that auto chose software.
+road_check_renderer() {
+    local path=$1
+    if [ "$path" = auto ]; then
+        [ -e /dev/dri ] || [ -e /dev/nvidiactl ] && return 0
+        path=software
+    fi
+    case $path in
+    software) [ -z "$road_gl_libraries" ] ||
+        road_fail "the software renderer loaded OpenGL: $road_gl_libraries" ;;
+    accelerated) [ -n "$road_gl_libraries" ] ||
+        road_fail "the accelerated renderer loaded no OpenGL" ;;
+    *) road_fail "no renderer path $path" ;;
+    esac
 }
 
 # The scripted half of a road for the reader: road_scripted_reader ISSUE_DIR TOOL ROAD WORK.
