@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zq::tools {
@@ -22,25 +21,6 @@ constexpr std::size_t output_buffer_size = std::size_t{1} << 20;
 
 std::string failure(std::string_view what, std::string_view name, int error) {
     return std::string(what) + " " + std::string(name) + ": " + std::strerror(error);
-}
-
-// The temporary file that write_beside made, opened again to be filled. What holds its name
-// must still be that new file: not a link, nothing else's.
-int reopen_temporary(const std::filesystem::path& temporary, std::string_view target) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw ToolError(failure("cannot write", target, error));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-        status.st_uid != ::geteuid() || status.st_size != 0) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw ToolError("cannot write " + std::string(target) + ": its temporary file was changed");
-    }
-    return fd;
 }
 
 } // namespace
@@ -83,11 +63,12 @@ ChunkedOutput::ChunkedOutput(std::string_view path)
         return;
     }
     try {
-        temporary_ = host::write_beside(std::filesystem::path(target_), {});
+        auto created = host::create_beside(std::filesystem::path(target_));
+        fd_ = created.fd;
+        temporary_ = std::move(created.name);
     } catch (const std::runtime_error& error) {
         throw ToolError(error.what());
     }
-    fd_ = reopen_temporary(temporary_, target_);
 }
 
 ChunkedOutput::~ChunkedOutput() {

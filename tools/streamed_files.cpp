@@ -1,6 +1,7 @@
 #include "tools/streamed_files.h"
 
 #include "host/file_output.h"
+#include "tools/chunked_io.h"
 #include "tools/command.h"
 #include "tools/file_io.h"
 
@@ -38,21 +39,9 @@ std::size_t read_some(int fd, std::span<std::uint8_t> buffer, std::string_view n
 
 void read_in_pieces(std::string_view path,
                     const std::function<void(std::span<const std::uint8_t>)>& take) {
-    const std::string_view name = shown(path, "standard input");
-    int fd = STDIN_FILENO;
-    if (path != standard_stream) {
-        fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw ToolError(failure("cannot open", path));
-    }
-    try {
-        std::vector<std::uint8_t> buffer(piece_size);
-        while (const std::size_t got = read_some(fd, buffer, name))
-            take(std::span(buffer).first(got));
-    } catch (...) {
-        if (fd != STDIN_FILENO) ::close(fd);
-        throw;
-    }
-    if (fd != STDIN_FILENO) ::close(fd);
+    ChunkedInput input(path);
+    std::vector<std::uint8_t> buffer(piece_size);
+    while (const std::size_t got = input.read(buffer)) take(std::span(buffer).first(got));
 }
 
 StreamedOutput::StreamedOutput(std::string_view path) : path_(path) {
