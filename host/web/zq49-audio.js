@@ -1,7 +1,7 @@
 // The page's sound: the kits' 16-bit stereo, posted by the page as it comes, played from a queue.
 // A queue that starts (or starved) gets a little silence first; one that grew far too long is
 // dropped, so that sound stays in step with the picture. Every few blocks the page hears how
-// much was played, dropped and is queued, and how loud the last quarter second was.
+// much was played and dropped, and how loud the last quarter second was.
 const reportEvery = 8;    // blocks of 128 frames
 const peakBlocks = 94;    // 250 ms of blocks at 48 kHz
 
@@ -13,7 +13,6 @@ class Zq49Player extends AudioWorkletProcessor {
     this.most = limits.most || Infinity;
     this.pieces = [];     // {samples: Int16Array or null for silence, frames, at}
     this.queued = 0;      // frames, silence included
-    this.received = 0;
     this.played = 0;
     this.dropped = 0;
     this.peaks = new Uint16Array(peakBlocks);
@@ -23,7 +22,6 @@ class Zq49Player extends AudioWorkletProcessor {
 
   take(samples) {
     const frames = samples.length / 2;
-    this.received += frames;
     if (this.queued > this.most) {
       for (const piece of this.pieces) if (piece.samples) this.dropped += piece.frames - piece.at;
       this.pieces = [];
@@ -69,11 +67,8 @@ class Zq49Player extends AudioWorkletProcessor {
     this.peaks[this.block % peakBlocks] = peak;
     if (++this.block % reportEvery === 0) {
       this.port.postMessage({
-        time: currentTime,
         played: this.played,
         dropped: this.dropped,
-        received: this.received,
-        queued: this.queued,
         peak: Math.max(...this.peaks),
       });
     }

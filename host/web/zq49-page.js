@@ -108,8 +108,7 @@
     node: null,
     lead: 0,
     most: Infinity,
-    posted: 0,
-    status: null,
+    queueEnd: 0, // the context's time at which what went to the worklet has played
 
     limits(lead, most) {
       this.lead = lead;
@@ -136,8 +135,8 @@
           outputChannelCount: [2],
           processorOptions: {lead: this.lead, most: this.most},
         });
+        node.onprocessorerror = (e) => console.warn('zq49: the sound stopped: ' + e);
         node.port.onmessage = (m) => {
-          this.status = m.data;
           zq49.audio.played = m.data.played;
           zq49.audio.dropped = m.data.dropped;
           zq49.audio.peak = m.data.peak;
@@ -154,21 +153,27 @@
       if (zq49.audio.running) hint.hidden = true;
     },
 
+    // The worklet's queue is followed here on the context's clock, as the worklet keeps it: a
+    // start or a starve gets the lead of silence, a backlog beyond the most is dropped. The
+    // clock moves only while sound is rendered, so a stalled worklet is never taken for one
+    // that needs more.
     play(samples) {
       if (!zq49.audio.running) return;
+      const frames = samples.length / 2;
       const copy = samples.slice();
-      this.node.port.postMessage(copy, [copy.buffer]);
-      this.posted += copy.length / 2;
+      this.node.port.postMessage(copy, [copy.buffer]); // copy is empty from here on
+      const rate = this.context.sampleRate;
+      const now = this.context.currentTime;
+      let queued = Math.max(0, this.queueEnd - now) * rate;
+      if (queued > this.most) queued = 0;
+      if (queued === 0) queued = this.lead;
+      this.queueEnd = now + (queued + frames) / rate;
     },
 
-    // What the worklet last said it had queued, less what it played since, plus what went to it
-    // since; -1 while there is no sound.
+    // How many frames the worklet has yet to play; -1 while there is no sound.
     queuedFrames() {
       if (!zq49.audio.running) return -1;
-      const s = this.status;
-      if (!s) return this.posted;
-      const played = (this.context.currentTime - s.time) * this.context.sampleRate;
-      return Math.max(0, s.queued + (this.posted - s.received) - played);
+      return Math.max(0, this.queueEnd - this.context.currentTime) * this.context.sampleRate;
     },
   };
 
