@@ -60,8 +60,9 @@ HalfPixels half_pixels_at(double x, double y) {
 
 } // namespace
 
-// Keys on the whole window, so that they work wherever the page has the focus; a mouse press on
-// the screen only, but its moves and release anywhere, as a window sees a drag leave it.
+// Keys on the whole window, so that they work wherever the page has the focus; the mouse's moves
+// and presses over the screen, as a window sees them, but a release anywhere, so that a drag
+// that left the screen ends.
 WebInput::WebInput() {
     const auto window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, on_key);
@@ -69,7 +70,7 @@ WebInput::WebInput() {
     emscripten_set_blur_callback(window, this, true, on_blur);
     emscripten_set_mousedown_callback(screen_canvas, this, true, on_mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, on_mouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, on_mouse);
+    emscripten_set_mousemove_callback(screen_canvas, this, true, on_mouse);
     emscripten_set_touchstart_callback(screen_canvas, this, true, on_touch);
     emscripten_set_touchmove_callback(screen_canvas, this, true, on_touch);
     emscripten_set_touchend_callback(screen_canvas, this, true, on_touch);
@@ -122,7 +123,8 @@ bool WebInput::key(int type, const EmscriptenKeyboardEvent& key) {
 }
 
 bool WebInput::mouse(int type, const EmscriptenMouseEvent& mouse) {
-    move_pointer_to(mouse.canvasX, mouse.canvasY);
+    // The release's place is the document's; the pointer stays where it left the screen.
+    if (type != EMSCRIPTEN_EVENT_MOUSEUP) move_pointer_to(mouse.targetX, mouse.targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return false;
     if (mouse.button < 0 || mouse.button >= static_cast<int>(dom_buttons.size())) return false;
     const MouseButton button = dom_buttons[static_cast<std::size_t>(mouse.button)];
