@@ -102,7 +102,7 @@ struct Imploder::State {
     std::int64_t table_origin = 0;
     std::int64_t searched = 0;
     std::int64_t skip_until = 0; // positions before this lie inside a long match
-    OptimalParser optimal;
+    OptimalParser optimal{settings.parse == ParseKind::Coarse};
     bool finished = false;
 
     std::int64_t end() const { return origin + static_cast<std::int64_t>(buffer.size()); }

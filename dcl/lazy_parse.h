@@ -24,10 +24,10 @@ class LazyParser {
                        std::int64_t end, std::vector<Step>& steps);
 
   private:
+    // The copy to take at a position (length 0: none is worth its bits).
     struct Best {
         unsigned length = 0;
         unsigned distance = 0;
-        unsigned pair_distance = 0; // of the length-2 match, 0 when there is none
     };
     Best find(const std::uint8_t* here, std::int64_t position, std::int64_t end);
     bool worth(const std::uint8_t* here, unsigned length, unsigned distance) const;
