@@ -4,12 +4,6 @@
 namespace zq::dcl::search {
 namespace {
 
-// Positions are kept as their low 32 bits: a distance is their difference modulo 2^32, and an
-// entry counts only when that difference lies within the window. An entry older than that (or one
-// that wrapped around after 4 GiB) only ever offers bytes that are compared before use, so no
-// table needs clearing. `empty` is a window and more before position 0.
-using Position32 = std::uint32_t;
-
 // The latest position of each byte pair, indexed by the pair itself, for the one length-2 match a
 // position offers: the nearest, which is the cheapest.
 class Pairs {
@@ -28,7 +22,7 @@ class Pairs {
     }
 
   private:
-    static constexpr Position32 empty = ~Position32{0} - 2 * format::max_window;
+    static constexpr Position32 empty = empty_position;
     std::vector<Position32> last_;
 };
 
@@ -138,7 +132,7 @@ class Chains final : public MatchFinder {
         return best > 2 ? best : 0;
     }
 
-    static constexpr Position32 empty = ~Position32{0} - 2 * format::max_window;
+    static constexpr Position32 empty = empty_position;
     unsigned window_;
     SearchLimits limits_;
     unsigned bits_;
