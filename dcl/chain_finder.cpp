@@ -33,7 +33,7 @@ class Pairs {
 class Chains final : public MatchFinder {
   public:
     Chains(unsigned window, SearchLimits limits, unsigned hash_bits)
-        : window_(window), limits_(limits), bits_(std::min(hash_bits, 13u)),
+        : window_(window), limits_(limits), bits_(std::min(hash_bits, 15u)),
           near_bits_(hash_bits),
           nearest_(std::size_t{1} << near_bits_, empty), heads_(std::size_t{1} << bits_, empty),
           links_(window, empty) {}
