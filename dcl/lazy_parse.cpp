@@ -25,6 +25,12 @@ LazyParser::Best LazyParser::find(const std::uint8_t* here, std::int64_t positio
     return {};
 }
 
+int LazyParser::price(const Best& copy) const {
+    return static_cast<int>(copy.length == format::min_copy_length
+                                ? costs_.short_copy(copy.distance)
+                                : costs_.length(copy.length) + costs_.distance(copy.distance));
+}
+
 bool LazyParser::worth(const std::uint8_t* here, unsigned length, unsigned distance) const {
     unsigned literals = 0;
     for (unsigned i = 0; i < length; ++i) literals += costs_.literal(here[i]);
@@ -57,10 +63,14 @@ std::int64_t LazyParser::parse(const std::uint8_t* here, std::int64_t position, 
         }
         std::int64_t entered = at + 1;
         if (current.length < nice_length_ && at + 1 < end) {
-            // A literal and then the next position's copy, when that saves more.
+            // A literal and then the next position's copy, when that costs less than this copy
+            // and the bytes that the other covers more, at 4 bits a byte (about what a copy
+            // costs a byte here).
             const Best next = find(byte + 1, at + 1, end);
             entered = at + 2;
-            if (next.length > current.length) {
+            if (next.length > current.length &&
+                static_cast<int>(costs_.literal(byte[0]) + price(next)) - price(current) <
+                    4 * static_cast<int>(next.length + 1 - current.length)) {
                 take(1, 0);
                 ++at;
                 current = next;

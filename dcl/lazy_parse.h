@@ -1,6 +1,7 @@
 #pragma once
 // The fast parse: the longest match at each position, taken unless the next position has a
-// longer one, and the positions inside a taken copy entered but not searched.
+// longer one that pays for the literal before it, and the positions inside a taken copy entered
+// but not searched.
 #include "dcl/cost_model.h"
 #include "dcl/match_finder.h"
 #include "dcl/optimal_parse.h"
@@ -31,6 +32,7 @@ class LazyParser {
     };
     Best find(const std::uint8_t* here, std::int64_t position, std::int64_t end);
     bool worth(const std::uint8_t* here, unsigned length, unsigned distance) const;
+    int price(const Best& copy) const; // in bits
 
     MatchFinder& finder_;
     CostModel costs_;
