@@ -72,6 +72,8 @@ class Chains final : public MatchFinder {
         return best;
     }
 
+    void set_depth(unsigned depth) override { depth_ = std::min(depth, limits_.depth); }
+
     void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) override {
         if (limit < format::min_copy_length) return;
         if (limit >= 4) {
@@ -113,7 +115,7 @@ class Chains final : public MatchFinder {
         const std::size_t mask = window_ - 1;
         if (best >= good_enough) return best;
         // Only a candidate that agrees on the 4 bytes that end at best + 1 can beat best.
-        for (unsigned tries = limits_.depth; tries > 0; --tries) {
+        for (unsigned tries = depth_; tries > 0; --tries) {
             const Position32 distance = now - p;
             if (distance - 1 >= reach) break;
             const std::uint8_t* candidate = here - distance;
@@ -135,6 +137,7 @@ class Chains final : public MatchFinder {
     static constexpr Position32 empty = empty_position;
     unsigned window_;
     SearchLimits limits_;
+    unsigned depth_ = limits_.depth;
     unsigned bits_;
     unsigned near_bits_;
     std::vector<Position32> nearest_; // the latest position of each 3-byte prefix (by hash)

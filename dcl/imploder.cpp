@@ -82,7 +82,8 @@ struct Imploder::State {
         // One lazy parse serves both modes; it judges short copies by the text prices when it may
         // end up in ASCII mode.
         if (settings.parse == ParseKind::Lazy)
-            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
+            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length,
+                         settings.search.depth);
         buffer.reserve(
             static_cast<std::size_t>(window + 3 * block_size + parse_margin + lookahead));
     }

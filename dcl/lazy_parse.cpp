@@ -5,6 +5,9 @@
 namespace zq::dcl {
 namespace {
 
+// A copy this long is good: the next position, which would have to beat it, is searched less.
+constexpr unsigned good_length = 8;
+
 unsigned limit_at(std::int64_t position, std::int64_t end) {
     return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
 }
@@ -66,7 +69,11 @@ std::int64_t LazyParser::parse(const std::uint8_t* here, std::int64_t position, 
             // A literal and then the next position's copy, when that costs less than this copy
             // and the bytes that the other covers more, at 4 bits a byte (about what a copy
             // costs a byte here).
+            // Past a good length the look ahead tries a quarter of the candidates.
+            const bool good = current.length >= good_length;
+            if (good) finder_.set_depth(std::max(depth_ / 4, 1u));
             const Best next = find(byte + 1, at + 1, end);
+            if (good) finder_.set_depth(depth_);
             entered = at + 2;
             if (next.length > current.length &&
                 static_cast<int>(costs_.literal(byte[0]) + price(next)) - price(current) <

@@ -15,8 +15,8 @@ class LazyParser {
   public:
     // `costs` decides whether a short copy beats its literals; a copy of `nice_length` bytes is
     // taken without looking at the next position.
-    LazyParser(MatchFinder& finder, const CostModel& costs, unsigned nice_length)
-        : finder_(finder), costs_(costs), nice_length_(nice_length) {}
+    LazyParser(MatchFinder& finder, const CostModel& costs, unsigned nice_length, unsigned depth)
+        : finder_(finder), costs_(costs), nice_length_(nice_length), depth_(depth) {}
 
     // Appends steps from `position` (whose byte `here` points at) until they reach `stop` or
     // further; the input is readable up to `end`, which ends it when `stop` is `end`. Returns where
@@ -37,6 +37,7 @@ class LazyParser {
     MatchFinder& finder_;
     CostModel costs_;
     unsigned nice_length_;
+    unsigned depth_;
     std::vector<Match> found_;
 };
 
