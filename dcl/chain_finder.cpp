@@ -5,25 +5,29 @@ namespace zq::dcl::search {
 namespace {
 
 // The latest position of each byte pair, indexed by the pair itself, for the one length-2 match a
-// position offers: the nearest, which is the cheapest.
+// position offers: the nearest, which is the cheapest. Positions are kept as their low 16 bits:
+// an entry 64 KiB old or more wraps to a distance at which the pair cannot occur, since every
+// position is entered and such an occurrence would have replaced it.
 class Pairs {
   public:
     Pairs() : last_(std::size_t{1} << 16, empty) {}
 
     void find(const std::uint8_t* here, std::int64_t position, std::vector<Match>& out) const {
         const std::uint32_t key = pair_at(here);
-        const Position32 distance = static_cast<Position32>(position) - last_[key];
+        const unsigned distance =
+            static_cast<std::uint16_t>(static_cast<std::uint16_t>(position) - last_[key]);
         if (distance - 1 < format::max_short_copy_distance &&
             static_cast<std::int64_t>(distance) <= position && pair_at(here - distance) == key)
             out.push_back({format::min_copy_length, static_cast<std::uint16_t>(distance)});
     }
     void enter(const std::uint8_t* here, std::int64_t position) {
-        last_[pair_at(here)] = static_cast<Position32>(position);
+        last_[pair_at(here)] = static_cast<std::uint16_t>(position);
     }
 
   private:
-    static constexpr Position32 empty = empty_position;
-    std::vector<Position32> last_;
+    // Far enough before position 0 that no distance from it is in reach before the wrap.
+    static constexpr std::uint16_t empty = 0xFFFF - 2 * format::max_short_copy_distance;
+    std::vector<std::uint16_t> last_;
 };
 
 // The nearest match of 3 bytes or more from a table of the latest position of each 3-byte prefix,

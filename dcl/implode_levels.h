@@ -26,7 +26,7 @@ struct LevelSettings {
 // bytes or more: module and picture data repeat in long stretches, where a shorter cut-off both
 // misses the longer copies further back and stops the parse from searching inside.
 inline constexpr std::array<LevelSettings, 9> level_settings = {{
-    {{SearchKind::Chains, 16, 518}, ParseKind::Lazy},
+    {{SearchKind::Chains, 12, 518}, ParseKind::Lazy},
     {{SearchKind::Chains, 48, 518}, ParseKind::Lazy},
     {{SearchKind::Chains, 4, 32}, ParseKind::Coarse},
     {{SearchKind::Chains, 6, 32}, ParseKind::Coarse},
