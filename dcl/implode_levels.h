@@ -22,14 +22,14 @@ struct LevelSettings {
 // others search every position and take the cheapest path, levels 3 to 7 offering each copy at
 // the longest length of each price only. Chains cap their walk at `depth`; the tree needs no cap on
 // periodic data, and at level 9 tries every position in the window, so that the parse is the exact
-// optimum over all the window's matches. From level 5 on, a copy counts as long enough only at 64
+// optimum over all the window's matches. From level 3 on, a copy counts as long enough only at 64
 // bytes or more: module and picture data repeat in long stretches, where a shorter cut-off both
 // misses the longer copies further back and stops the parse from searching inside.
 inline constexpr std::array<LevelSettings, 9> level_settings = {{
     {{SearchKind::Chains, 12, 518}, ParseKind::Lazy},
     {{SearchKind::Chains, 48, 518}, ParseKind::Lazy},
-    {{SearchKind::Chains, 4, 32}, ParseKind::Coarse},
-    {{SearchKind::Chains, 6, 32}, ParseKind::Coarse},
+    {{SearchKind::Chains, 4, 64}, ParseKind::Coarse},
+    {{SearchKind::Chains, 6, 64}, ParseKind::Coarse},
     {{SearchKind::Chains, 8, 64}, ParseKind::Coarse},
     {{SearchKind::Chains, 10, 64}, ParseKind::Coarse},
     {{SearchKind::Tree, 24, 96}, ParseKind::Coarse},
