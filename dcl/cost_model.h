@@ -21,6 +21,8 @@ class CostModel {
     // A longer copy costs the two parts: the flag with the length code and extra bits, and the
     // distance code with the dictionary's low bits.
     unsigned length(unsigned length) const { return length_bits_[length]; }
+    // The longest length (3 to 518) that costs what `length` costs.
+    unsigned price_end(unsigned length) const { return price_ends_[length]; }
     unsigned distance(unsigned distance) const {
         return format::distance_code_lengths[(distance - 1) >> dictionary_bits_] + dictionary_bits_;
     }
@@ -28,6 +30,7 @@ class CostModel {
   private:
     std::array<std::uint8_t, 256> literal_bits_{};
     std::array<std::uint8_t, format::end_of_stream_length + 1> length_bits_{};
+    std::array<std::uint16_t, format::end_of_stream_length + 1> price_ends_{};
     unsigned dictionary_bits_;
 };
 

@@ -37,8 +37,9 @@ class Imploder {
   public:
     // Each writer takes the stream of its literal mode; the other modes use one writer. With
     // LiteralMode::Auto smaller() says at the end which stream to keep: at the smallest level
-    // both are written whole, at the others the worse one after the first block (256 KiB) stops
-    // there, unfinished. Throws
+    // both are written whole (after the first block only the leading one is parsed, the other
+    // takes its path), at the others the worse one after the first block (256 KiB) stops there,
+    // unfinished. Throws
     // std::invalid_argument for a dictionary size, mode or level that does not exist.
     // `expected_size` only sizes the tables of short inputs.
     Imploder(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,

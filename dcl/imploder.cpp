@@ -71,7 +71,8 @@ struct Imploder::State {
           std::size_t expected_size)
         : settings(settings_of(options.level)), window(options.dictionary),
           finder(make_match_finder(window, settings.search, expected_size)),
-          choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level) {
+          choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level),
+          follow_leader(options.mode == LiteralMode::Auto && options.level == smallest_level) {
         const unsigned bits = dictionary_bits(options.dictionary);
         if (options.mode != LiteralMode::Binary && options.mode != LiteralMode::Ascii &&
             options.mode != LiteralMode::Auto)
@@ -81,7 +82,8 @@ struct Imploder::State {
         // One lazy parse serves both modes; it judges short copies by the text prices when it may
         // end up in ASCII mode.
         if (settings.parse == ParseKind::Lazy)
-            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
+            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length,
+                         settings.search.depth);
         buffer.reserve(
             static_cast<std::size_t>(window + 3 * block_size + parse_margin + lookahead));
     }
@@ -92,6 +94,10 @@ struct Imploder::State {
     std::deque<Output> outputs; // the binary one first
     // Below the smallest level, Auto keeps only the mode that did better on the first block.
     bool choose_early;
+    // At the smallest level, Auto parses only the leading mode after the first block.
+    bool follow_leader;
+    unsigned rounds = 0;
+    std::int64_t lead_from = 0;
     std::optional<LazyParser> lazy;
 
     // The input from `origin` on: a window of history, then what is not yet encoded.
@@ -102,7 +108,7 @@ struct Imploder::State {
     std::int64_t table_origin = 0;
     std::int64_t searched = 0;
     std::int64_t skip_until = 0; // positions before this lie inside a long match
-    OptimalParser optimal;
+    OptimalParser optimal{settings.parse == ParseKind::Coarse};
     bool finished = false;
 
     std::int64_t end() const { return origin + static_cast<std::int64_t>(buffer.size()); }
@@ -168,11 +174,43 @@ struct Imploder::State {
         }
     }
 
+    // Which output leads: the one with fewer bits per byte so far (binary when even).
+    Output& leader() {
+        Output& binary = outputs.front();
+        Output& ascii = outputs.back();
+        return ascii.encoder.size() * static_cast<std::uint64_t>(binary.position) <
+                       binary.encoder.size() * static_cast<std::uint64_t>(ascii.position)
+                   ? ascii
+                   : binary;
+    }
+
+    // The other output takes the leader's steps of this round from where it stands: literals up
+    // to the first place where a step of the leader starts, then the same steps.
+    void follow(const Output& lead, std::int64_t lead_from, Output& other) {
+        const std::int64_t from = other.position;
+        std::int64_t boundary = lead_from;
+        std::size_t step = 0;
+        while (boundary < from && step < lead.steps.size()) boundary += lead.steps[step++].length;
+        if (boundary < from) return; // ahead of the leader's whole round
+        other.steps.assign(static_cast<std::size_t>(boundary - from), Step{1, 0});
+        other.steps.insert(other.steps.end(),
+                           lead.steps.begin() + static_cast<std::ptrdiff_t>(step),
+                           lead.steps.end());
+        other.encoder.put(other.steps, at(from));
+        other.position = lead.position;
+    }
+
     void optimal_round(bool last) {
         const std::int64_t parse_end = last ? end() : frontier() + block_size + parse_margin;
         search_up_to(parse_end);
         const std::int64_t keep = last ? parse_end : parse_end - parse_margin;
+        // At the smallest level with both modes, after the first block, only the leader is parsed
+        // and the other follows its path; the other still ends whole, so that smaller() may pick
+        // it if it overtakes the leader.
+        Output* lead = follow_leader && outputs.size() == 2 && rounds > 0 ? &leader() : nullptr;
+        ++rounds;
         for (auto& output : outputs) {
+            if (lead && &output != lead) continue;
             const std::int64_t from = output.position;
             const std::size_t size = static_cast<std::size_t>(parse_end - from);
             optimal.parse({at(from), size}, table, static_cast<std::size_t>(from - table_origin),
@@ -182,9 +220,12 @@ struct Imploder::State {
             std::int64_t reached = from;
             while (count < output.steps.size() && reached < keep)
                 reached += output.steps[count++].length;
-            output.encoder.put(std::span(output.steps).first(count), at(from));
+            output.steps.resize(count);
+            output.encoder.put(output.steps, at(from));
             output.position = reached;
+            lead_from = from;
         }
+        if (lead) follow(*lead, lead_from, lead == &outputs.front() ? outputs.back() : outputs.front());
         const std::int64_t next = frontier();
         table.drop_front(static_cast<std::size_t>(next - table_origin));
         table_origin = next;

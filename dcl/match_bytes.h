@@ -12,8 +12,6 @@
 
 namespace zq::dcl::search {
 
-inline constexpr std::int64_t no_position = -1;
-
 // Tables grow with the expected input up to 2^16 entries, so that small inputs start quickly.
 inline unsigned hash_bits_for(std::size_t size) {
     return std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(size)), 8, 16);
@@ -55,20 +53,35 @@ inline unsigned common_length(const std::uint8_t* a, const std::uint8_t* b, unsi
     return length;
 }
 
-// The latest position of each 3-byte prefix (by hash), where both searches start.
+// Positions kept as their low 32 bits: a distance is their difference modulo 2^32, and an entry
+// counts only while that difference is at most the window and the position. An older entry (or
+// one that wrapped around after 4 GiB) only ever offers bytes that are compared before use, so no
+// table needs clearing. `empty_position` lies more than a window before position 0.
+using Position32 = std::uint32_t;
+inline constexpr Position32 empty_position = ~Position32{0} - 2 * format::max_window;
+
+// The distance from `position` back to `entry`, or 0 when the entry lies out of reach.
+inline Position32 distance_to(Position32 entry, std::int64_t position, unsigned window) {
+    const Position32 distance = static_cast<Position32>(position) - entry;
+    const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window, position));
+    return distance - 1 < reach ? distance : 0;
+}
+
+// The latest position of each 3-byte prefix (by hash), where the tree search starts.
 class PrefixHeads {
   public:
     explicit PrefixHeads(unsigned hash_bits)
-        : bits_(hash_bits), heads_(std::size_t{1} << hash_bits, no_position) {}
+        : bits_(hash_bits), heads_(std::size_t{1} << hash_bits, empty_position) {}
 
     // The prefix's latest position before `position`, which takes its place.
-    std::int64_t replace(const std::uint8_t* here, std::int64_t position) {
-        return std::exchange(heads_[hash_of(three_at(here), bits_)], position);
+    Position32 replace(const std::uint8_t* here, std::int64_t position) {
+        return std::exchange(heads_[hash_of(three_at(here), bits_)],
+                             static_cast<Position32>(position));
     }
 
   private:
     unsigned bits_;
-    std::vector<std::int64_t> heads_;
+    std::vector<Position32> heads_;
 };
 
 // The latest position of each byte pair (by hash: an entry is checked before use), for the one
@@ -76,21 +89,21 @@ class PrefixHeads {
 class PairIndex {
   public:
     explicit PairIndex(unsigned hash_bits)
-        : bits_(hash_bits), last_(std::size_t{1} << hash_bits, no_position) {}
+        : bits_(hash_bits), last_(std::size_t{1} << hash_bits, empty_position) {}
 
     void find(const std::uint8_t* here, std::int64_t position, std::vector<Match>& out) const {
-        const std::int64_t p = last_[hash_of(pair_at(here), bits_)];
-        if (p != no_position && position - p <= format::max_short_copy_distance &&
-            pair_at(here - (position - p)) == pair_at(here))
-            out.push_back({format::min_copy_length, static_cast<std::uint16_t>(position - p)});
+        const Position32 distance = distance_to(last_[hash_of(pair_at(here), bits_)], position,
+                                                format::max_short_copy_distance);
+        if (distance != 0 && pair_at(here - distance) == pair_at(here))
+            out.push_back({format::min_copy_length, static_cast<std::uint16_t>(distance)});
     }
     void enter(const std::uint8_t* here, std::int64_t position) {
-        last_[hash_of(pair_at(here), bits_)] = position;
+        last_[hash_of(pair_at(here), bits_)] = static_cast<Position32>(position);
     }
 
   private:
     unsigned bits_;
-    std::vector<std::int64_t> last_;
+    std::vector<Position32> last_;
 };
 
 // A search for matches of 3 bytes or more, with the length-2 match and the ends of the input

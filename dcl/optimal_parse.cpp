@@ -37,9 +37,20 @@ std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const Mat
             }
             const std::uint32_t base = here + costs.distance(match.distance);
             const unsigned last = static_cast<unsigned>(std::min<std::size_t>(match.length, room));
-            for (unsigned length = next_length; length <= last; ++length)
-                offer(i + length, base + costs.length(length),
-                      {static_cast<std::uint16_t>(length), match.distance});
+            if (coarse_) {
+                // Only the longest length at each price, and the match's own length.
+                for (unsigned length = costs.price_end(next_length); length < last;
+                     length = costs.price_end(length + 1))
+                    offer(i + length, base + costs.length(length),
+                          {static_cast<std::uint16_t>(length), match.distance});
+                if (last >= next_length)
+                    offer(i + last, base + costs.length(last),
+                          {static_cast<std::uint16_t>(last), match.distance});
+            } else {
+                for (unsigned length = next_length; length <= last; ++length)
+                    offer(i + length, base + costs.length(length),
+                          {static_cast<std::uint16_t>(length), match.distance});
+            }
             next_length = match.length + 1u;
         }
     }

@@ -40,6 +40,10 @@ struct Step {
 // Keeps its price and path arrays from block to block.
 class OptimalParser {
   public:
+    // A coarse parse offers a copy only at the longest length of each price and at its full
+    // length, not at every length: a fraction of the work on long copies, a little larger.
+    explicit OptimalParser(bool coarse = false) : coarse_(coarse) {}
+
     // The cheapest steps through `data`, whose first byte is the table's position `first`, none
     // reaching past its end. Returns their cost in bits; `steps` is replaced.
     std::uint64_t parse(std::span<const std::uint8_t> data, const MatchTable& matches,
@@ -53,6 +57,7 @@ class OptimalParser {
         Step arrival;
     };
     std::vector<Node> nodes_;
+    bool coarse_;
 };
 
 } // namespace zq::dcl

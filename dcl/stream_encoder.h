@@ -22,8 +22,12 @@ class StreamEncoder {
     void finish();
 
     // The bytes made since the last take(); the caller empties the vector.
-    std::vector<std::uint8_t>& take() { return bytes_; }
-    std::uint64_t size() const { return taken_ + bytes_.size(); }
+    std::vector<std::uint8_t>& take() {
+        out_.flush();
+        return bytes_;
+    }
+    // Whole bytes made so far, taken or not.
+    std::uint64_t size() const { return taken_ + bytes_.size() + out_.held_bytes(); }
     void taken() {
         taken_ += bytes_.size();
         bytes_.clear();

@@ -12,7 +12,7 @@ namespace {
 class Tree {
   public:
     Tree(unsigned window, SearchLimits limits, unsigned hash_bits)
-        : window_(window), limits_(limits), heads_(hash_bits), children_(4 * window, no_position) {}
+        : window_(window), limits_(limits), heads_(hash_bits), children_(4 * window, empty_position) {}
 
     unsigned enter(const std::uint8_t* here, std::int64_t position, unsigned limit,
                    std::vector<Match>* out) {
@@ -21,28 +21,30 @@ class Tree {
 
   private:
     // Slots for positions up to twice the window back, so that a slot within reach is never reused.
-    std::int64_t* node(std::int64_t position) {
+    Position32* node(Position32 position) {
         return &children_[2 * (static_cast<std::size_t>(position) & (2 * window_ - 1))];
     }
 
     // Splits the tree under `candidate` around the new string at `position`, which becomes its
     // root.
     unsigned descend(const std::uint8_t* here, std::int64_t position, unsigned limit,
-                     std::int64_t candidate, std::vector<Match>* out) {
-        std::int64_t* smaller = node(position);    // where the next smaller string hangs
-        std::int64_t* larger = node(position) + 1; // and the next larger one
+                     Position32 candidate, std::vector<Match>* out) {
+        const Position32 now = static_cast<Position32>(position);
+        Position32* smaller = node(now);    // where the next smaller string hangs
+        Position32* larger = node(now) + 1; // and the next larger one
         unsigned smaller_length = 0;               // what they share with the new string
         unsigned larger_length = 0;
         unsigned best = 2;
         const unsigned tree_limit = std::min(limit, limits_.nice_length);
         for (unsigned tries = limits_.depth;; --tries) {
-            if (candidate == no_position || position - candidate > window_ || tries == 0) {
-                *smaller = no_position;
-                *larger = no_position;
+            const Position32 distance = distance_to(candidate, position, window_);
+            if (distance == 0 || tries == 0) {
+                *smaller = empty_position;
+                *larger = empty_position;
                 break;
             }
-            const std::uint8_t* there = here - (position - candidate);
-            std::int64_t* pair = node(candidate);
+            const std::uint8_t* there = here - distance;
+            Position32* pair = node(candidate);
             unsigned length =
                 common_length(there, here, std::min(smaller_length, larger_length), tree_limit);
             if (length >= tree_limit) {
@@ -50,7 +52,7 @@ class Tree {
                 if (out && tree_limit < limit) length = common_length(there, here, length, limit);
                 if (out && length > best)
                     out->push_back({static_cast<std::uint16_t>(length),
-                                    static_cast<std::uint16_t>(position - candidate)});
+                                    static_cast<std::uint16_t>(distance)});
                 best = std::max(best, length);
                 *smaller = pair[0];
                 *larger = pair[1];
@@ -59,7 +61,7 @@ class Tree {
             if (out && length > best) {
                 best = length;
                 out->push_back({static_cast<std::uint16_t>(length),
-                                static_cast<std::uint16_t>(position - candidate)});
+                                static_cast<std::uint16_t>(distance)});
             }
             if (there[length] < here[length]) {
                 *smaller = candidate;
@@ -78,7 +80,7 @@ class Tree {
     unsigned window_;
     SearchLimits limits_;
     PrefixHeads heads_;
-    std::vector<std::int64_t> children_; // smaller and larger subtree of each position's slot
+    std::vector<Position32> children_; // smaller and larger subtree of each position's slot
 };
 
 } // namespace
