@@ -4,6 +4,8 @@ import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const candidates = ['chromium', 'chromium-browser', 'google-chrome'];
+// Twice the logical screen, so that every logical pixel has page pixels of its own.
+const defaultViewport = { width: 1280, height: 960 };
 
 export function findChromium() {
     const chosen = process.env.ZQ49_CHROMIUM ?? process.env.CHROMIUM;
@@ -40,13 +42,13 @@ function chromiumFlags(profile) {
 
 // The browser on PROFILE; downloads, if asked for, land in DOWNLOADS and are told to
 // onDownload(name) once complete.
-export async function launchBrowser({ profile, downloads, onDownload, viewport }) {
+export async function launchBrowser({ profile, downloads, onDownload, viewport = defaultViewport }) {
     mkdirSync(profile, { recursive: true });
     const browser = await puppeteer.launch({
         executablePath: findChromium(),
         ignoreDefaultArgs: true,
         args: chromiumFlags(profile),
-        defaultViewport: viewport ?? { width: 1280, height: 960 },
+        defaultViewport: viewport,
         protocolTimeout: 60_000,
     });
     const kill = () => browser.process()?.kill('SIGKILL');

@@ -29,10 +29,11 @@ function mouseButton(name = 'left') {
     return name;
 }
 
-// The page pixel in the middle of logical pixel X's first half pixel (the design's mapping:
-// floor((x - left) * 1280 / width)), as the window test lands on its window pixels.
-function pagePixel(logical, start, extent) {
-    const at = (half) => Math.ceil(start + (half * extent) / 1280);
+// The page pixel in the middle of a logical pixel's first half pixel (the design's mapping:
+// floor((x - left) * 1280 / width), floor((y - top) * 960 / height)), as the window test lands
+// on its window pixels.
+function pagePixel(logical, start, extent, halves) {
+    const at = (half) => Math.ceil(start + (half * extent) / halves);
     const first = at(2 * logical);
     const last = at(2 * logical + 1) - 1;
     return last >= first ? Math.floor((first + last) / 2) : first;
@@ -109,7 +110,7 @@ export class ReaderPage {
             const r = screen.getBoundingClientRect();
             return { left: r.left, top: r.top, width: r.width, height: r.height };
         });
-        return { x: pagePixel(x, box.left, box.width), y: pagePixel(y, box.top, box.height) };
+        return { x: pagePixel(x, box.left, box.width, 1280), y: pagePixel(y, box.top, box.height, 960) };
     }
 
     async move(x, y) {
