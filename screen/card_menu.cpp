@@ -45,7 +45,8 @@ void Screen::show_detection() {
     using namespace card_menu;
     write_at_cursor(cyan, bytes_of(detected));
     const SvgaChip chip = pc_.svga().detect();
-    const auto named = std::ranges::find(chip_names, chip, &ChipName::chip);
+    const auto named = std::find_if(chip_names.begin(), chip_names.end(),
+                                    [chip](const ChipName& name) { return name.chip == chip; });
     if (named != chip_names.end()) write_through_dos(bytes_of(named->name));
 
     if (static_cast<std::uint8_t>(pc_.video_bios().vesa_current_mode().ax) != vesa_signature) {
