@@ -99,10 +99,18 @@ export class ReaderPage {
                     check();
                 }),
         );
-        const timeout = delay(stepSeconds * 1000).then(() => {
-            throw new Error(`${what}: the program did not look for input again in ${stepSeconds} s`);
+        let timer;
+        const timeout = new Promise((_, reject) => {
+            timer = setTimeout(
+                () => reject(new Error(`${what}: the program did not look for input again in ${stepSeconds} s`)),
+                stepSeconds * 1000,
+            );
         });
-        await Promise.race([settled, timeout]);
+        try {
+            await Promise.race([settled, timeout]);
+        } finally {
+            clearTimeout(timer);
+        }
     }
 
     async screenPoint(x, y) {
@@ -240,12 +248,13 @@ export class ReaderPage {
             const { size, differing } = await this.frameDifference();
             if (differing === 0) break;
             const { state, error } = await this.state();
-            if (state === 'failed' || Date.now() > deadline) {
+            if (state !== 'running' || Date.now() > deadline) {
                 const pictures = await this.keepMismatch(name, shot);
                 throw new Error(
                     `shot ${name}: the frame canvas never showed it in ${stepSeconds} s ` +
                         `(${differing} pixels differ at last, canvas ${size}` +
-                        `${state === 'failed' ? `; the reader failed: ${error}` : ''}; see ${pictures})`,
+                        `${state === 'running' ? '' : `; the reader is '${state}'${error ? `: ${error}` : ''}`}` +
+                        `; see ${pictures})`,
                 );
             }
             await this.nextChance();

@@ -24,15 +24,17 @@ export async function startRoadTest(cleanups, roads) {
         scriptedRun,
         // The road on a new page of BROWSER, to the reader's end; the page's ReaderPage.
         async follow(browser, road, { touch = false } = {}) {
-            const reader = new ReaderPage(await browser.newPage(), {
-                outDir: join(opt.out, road),
-                log: join(work, `${road}-page.log`),
-                touch,
-            });
+            const log = join(work, `${road}-page.log`);
+            const reader = new ReaderPage(await browser.newPage(), { outDir: join(opt.out, road), log, touch });
             reader.note(`road ${road}`);
-            await reader.open(site.url);
-            await reader.play(loadRoad(roadFile(road)), join(work, road));
-            await reader.waitForEnd();
+            try {
+                await reader.open(site.url);
+                await reader.play(loadRoad(roadFile(road)), join(work, road));
+                await reader.waitForEnd();
+            } catch (error) {
+                error.message += ` (the page's console: ${log})`;
+                throw error;
+            }
             return reader;
         },
     };
