@@ -44,5 +44,6 @@ int run_list(Arguments arguments);
 int run_export(Arguments arguments);
 int run_verify(Arguments arguments);
 int run_script(Arguments arguments);
+int run_web(Arguments arguments);
 
 } // namespace zq::tools

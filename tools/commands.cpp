@@ -26,6 +26,10 @@ constexpr std::array command_table = {
             "run ZQ#49.EXE in this folder headless on SCRIPT: shots, console.txt, audio.wav and "
             "exit-code in OUTDIR",
             &run_script},
+    Command{"web", "OUTDIR [--bundle DIR]",
+            "write the web edition's site of ZQ#49.EXE in this folder: the web reader's bundle "
+            "and the text edition in OUTDIR/text/",
+            &run_web},
 };
 } // namespace
 
