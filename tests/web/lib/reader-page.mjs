@@ -48,7 +48,12 @@ export class ReaderPage {
         this.log = log;
         this.touch = touch;
         this.started = Date.now();
-        page.on('console', (message) => appendFileSync(log, `console.${message.type()}: ${message.text()}\n`));
+        // The reader's console text reaches the page's console, line by line.
+        this.consoleLines = [];
+        page.on('console', (message) => {
+            this.consoleLines.push(message.text());
+            appendFileSync(log, `console.${message.type()}: ${message.text()}\n`);
+        });
         page.on('pageerror', (error) => appendFileSync(log, `page error: ${error.message}\n`));
     }
 
