@@ -19,7 +19,8 @@ function firstDifference(expected, actual) {
     const b = actual.split('\n');
     const line = a.findIndex((text, i) => text !== b[i]);
     const at = line < 0 ? a.length : line;
-    return `line ${at + 1}: expected ${JSON.stringify(a[at])}, the page has ${JSON.stringify(b[at])}`;
+    const shown = (text) => JSON.stringify(text === undefined || text.length <= 100 ? text : `${text.slice(0, 100)}…`);
+    return `line ${at + 1}: expected ${shown(a[at])}, the page has ${shown(b[at])}`;
 }
 
 await runTest('web.text_edition', async (cleanups) => {
