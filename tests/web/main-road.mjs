@@ -32,7 +32,7 @@ await runTest('web.browser.main_road', async (cleanups) => {
 
     const audio = await reader.audio();
     check(audio.played > 0, `the worklet played no sound: ${JSON.stringify(audio)}`);
-    check(audio.dropped === 0, `the worklet dropped ${audio.dropped} frames`);
+    check(audio.dropped === 0, `the worklet dropped ${audio.dropped} frames: ${JSON.stringify(audio)}`);
 
     const offered = await reader.downloads();
     check(same([...offered].sort(), saved), `the page offered ${offered.join(', ') || 'nothing'}, not ${saved.join(', ')}`);
@@ -49,5 +49,5 @@ await runTest('web.browser.main_road', async (cleanups) => {
             `the downloaded ${name} (${actual.length} bytes) differs from the scripted run's (${expected.length})`,
         );
     }
-    reader.note(`downloads ${saved.join(', ')} match; ${audio.played} frames played, none dropped`);
+    reader.note(`downloads ${saved.join(", ")} match; ${audio.played} frames played, none dropped`);
 });

@@ -94,15 +94,29 @@ export class ReaderPage {
         return this.page.evaluate(() => [...window.zq49.downloads]);
     }
 
-    // Until the program next looks for input and finds nothing new, or stops running.
+    // Input goes to the page through SEND. The program's looks for input are counted from just
+    // before it: one that finds nothing new after it means the input has been taken.
+    async input(send) {
+        this.idleBefore = await this.page.evaluate(() => window.zq49.idle);
+        await send();
+    }
+
+    // Until the program has looked for input and found nothing new since the last input (at
+    // once if it has, as a program asleep until the next input would never look again), or has
+    // stopped running.
     async settle(what) {
         const settled = this.page.evaluate(
-            () =>
+            (before) =>
                 new Promise((resolve) => {
-                    window.zq49.whenIdle().then(() => resolve());
-                    const check = () => (window.zq49.state === 'running' ? requestAnimationFrame(check) : resolve());
+                    const zq49 = window.zq49;
+                    const check = () => {
+                        if (zq49.idle > before || zq49.state !== 'running') resolve();
+                        else requestAnimationFrame(check);
+                    };
+                    zq49.whenIdle().then(() => resolve());
                     check();
                 }),
+            this.idleBefore ?? 0,
         );
         let timer;
         const timeout = new Promise((_, reject) => {
@@ -128,34 +142,34 @@ export class ReaderPage {
 
     async move(x, y) {
         const point = await this.screenPoint(x, y);
-        await this.page.mouse.move(point.x, point.y);
+        await this.input(() => this.page.mouse.move(point.x, point.y));
     }
 
     async click(x, y, button, what) {
         if (this.touch) return this.tap(x, y, button);
         await this.move(x, y);
-        await this.page.mouse.down({ button });
+        await this.input(() => this.page.mouse.down({ button }));
         // Held until the program has read the mouse, as the scripted host's click is.
         await this.settle(what);
-        await this.page.mouse.up({ button });
+        await this.input(() => this.page.mouse.up({ button }));
     }
 
     async tap(x, y, button) {
         const point = await this.screenPoint(x, y);
-        if (button === 'left') return this.page.touchscreen.tap(point.x, point.y);
+        if (button === 'left') return this.input(() => this.page.touchscreen.tap(point.x, point.y));
         if (button !== 'right') throw new Error(`a touch has no ${button} button`);
-        await this.page.touchscreen.touchStart(point.x, point.y);
+        await this.input(() => this.page.touchscreen.touchStart(point.x, point.y));
         await delay(longPressMs);
-        await this.page.touchscreen.touchEnd();
+        await this.input(() => this.page.touchscreen.touchEnd());
     }
 
     async key(name, what) {
         const key = browserKey(name);
-        await this.page.keyboard.down(key);
+        await this.input(() => this.page.keyboard.down(key));
         // Held until the program has taken it, so that one watching the keyboard port sees the
         // press before the release.
         await this.settle(what);
-        await this.page.keyboard.up(key);
+        await this.input(() => this.page.keyboard.up(key));
     }
 
     async play(steps, shotsDir) {
@@ -177,15 +191,15 @@ export class ReaderPage {
             case 'key':
                 return this.key(rest[0], what);
             case 'keydown':
-                return this.page.keyboard.down(browserKey(rest[0]));
+                return this.input(() => this.page.keyboard.down(browserKey(rest[0])));
             case 'keyup':
-                return this.page.keyboard.up(browserKey(rest[0]));
+                return this.input(() => this.page.keyboard.up(browserKey(rest[0])));
             case 'move':
                 return this.move(Number(rest[0]), Number(rest[1]));
             case 'press':
-                return this.page.mouse.down({ button: mouseButton(rest[0]) });
+                return this.input(() => this.page.mouse.down({ button: mouseButton(rest[0]) }));
             case 'release':
-                return this.page.mouse.up({ button: mouseButton(rest[0]) });
+                return this.input(() => this.page.mouse.up({ button: mouseButton(rest[0]) }));
             case 'click':
                 return this.click(Number(rest[0]), Number(rest[1]), mouseButton(rest[2]), what);
             case 'wait':
