@@ -145,13 +145,16 @@ export class ReaderPage {
         await this.input(() => this.page.mouse.move(point.x, point.y));
     }
 
-    async click(x, y, button, what) {
+    async click(x, y, button) {
         if (this.touch) return this.tap(x, y, button);
         await this.move(x, y);
-        await this.input(() => this.page.mouse.down({ button }));
-        // Held until the program has read the mouse, as the scripted host's click is.
-        await this.settle(what);
-        await this.input(() => this.page.mouse.up({ button }));
+        // Let go at once: the page holds a release back until the program has seen the press,
+        // which is the scripted host's click. (A longer hold is a different input: save mode
+        // saves again at each look while the button stays down.)
+        await this.input(async () => {
+            await this.page.mouse.down({ button });
+            await this.page.mouse.up({ button });
+        });
     }
 
     async tap(x, y, button) {
@@ -163,13 +166,13 @@ export class ReaderPage {
         await this.input(() => this.page.touchscreen.touchEnd());
     }
 
-    async key(name, what) {
+    async key(name) {
         const key = browserKey(name);
-        await this.input(() => this.page.keyboard.down(key));
-        // Held until the program has taken it, so that one watching the keyboard port sees the
-        // press before the release.
-        await this.settle(what);
-        await this.input(() => this.page.keyboard.up(key));
+        // As a click: the page holds the release back until the program has seen the press.
+        await this.input(async () => {
+            await this.page.keyboard.down(key);
+            await this.page.keyboard.up(key);
+        });
     }
 
     async play(steps, shotsDir) {
@@ -189,7 +192,7 @@ export class ReaderPage {
             case 'shot':
                 return this.waitForShot(rest[0], join(shotsDir, `${rest[0]}.png`));
             case 'key':
-                return this.key(rest[0], what);
+                return this.key(rest[0]);
             case 'keydown':
                 return this.input(() => this.page.keyboard.down(browserKey(rest[0])));
             case 'keyup':
@@ -201,7 +204,7 @@ export class ReaderPage {
             case 'release':
                 return this.input(() => this.page.mouse.up({ button: mouseButton(rest[0]) }));
             case 'click':
-                return this.click(Number(rest[0]), Number(rest[1]), mouseButton(rest[2]), what);
+                return this.click(Number(rest[0]), Number(rest[1]), mouseButton(rest[2]));
             case 'wait':
                 // Emulated time on the scripted host is real time in the browser.
                 return delay(Number(rest[0]));
