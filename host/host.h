@@ -91,6 +91,11 @@ class Host {
     // The mouse driver moved its pointer (in half pixels, as InputEvent::x2 and y2); a window
     // moves the host cursor to match.
     virtual void pointer_moved(int x2, int y2) = 0;
+
+    // A file the program wrote is complete under this name in the current directory: closed
+    // after writing, or put in place whole. Temporary files that are yet to take their name are
+    // not reported. A host that keeps files elsewhere (a browser's storage) takes them from here.
+    virtual void file_finished(std::string_view /*name*/) {}
 };
 
 } // namespace zq::host

@@ -1,6 +1,7 @@
 #include "host/scripted_host.h"
 
 #include "host/file_output.h"
+#include "host/input_events.h"
 #include "host/png_file.h"
 #include "host/wav_file.h"
 
@@ -25,22 +26,11 @@ void ScriptedHost::queue(const InputEvent& event, bool click_press) {
 }
 
 void ScriptedHost::queue_key(KeyStroke key, bool down) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.down = down;
-    event.scan = key.scan;
-    event.ascii = down ? key.ascii : 0;
-    queue(event);
+    queue(key_event(key.scan, key.ascii, down));
 }
 
 void ScriptedHost::queue_button(MouseButton button, bool down, bool click_press) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Button;
-    event.down = down;
-    event.button = button;
-    event.x2 = pointer_.x2;
-    event.y2 = pointer_.y2;
-    queue(event, click_press);
+    queue(button_event(button, down, pointer_), click_press);
 }
 
 void ScriptedHost::take_shot(const std::string& name, Nanos at) {
@@ -63,11 +53,7 @@ bool ScriptedHost::start_step(const ScriptStep& step, Nanos now) {
     case K::Move:
     case K::Click: {
         pointer_ = step.position;
-        InputEvent move;
-        move.kind = InputEvent::Kind::PointerMove;
-        move.x2 = pointer_.x2;
-        move.y2 = pointer_.y2;
-        queue(move);
+        queue(pointer_move_event(pointer_));
         if (step.kind == K::Move) return true;
         queue_button(step.button, true, true);
         click_ = ClickState::AwaitingDelivery;

@@ -23,6 +23,13 @@ inline constexpr Nanos sound_queue_full = 70 * milliseconds;
 // The most the program lags behind the clock this way: well inside PaceClock::max_lag.
 inline constexpr Nanos most_sound_lateness = 40 * milliseconds;
 
+// A sound queue that starts (or starved) gets this much silence first, so that the next pieces
+// arrive in time.
+inline constexpr Nanos sound_start_lead = 60 * milliseconds;
+// Far more than the pacer ever queues: the program ran ahead, or the device stalled. A queue
+// this long is dropped, so that sound stays in step with the picture.
+inline constexpr Nanos sound_backlog_most = 250 * milliseconds;
+
 class SoundPace {
   public:
     static constexpr Nanos run_ahead = -1;

@@ -1,5 +1,7 @@
 #include "host/window_audio.h"
 
+#include "host/sound_lateness.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +14,6 @@ namespace {
 // The device takes its sound in pieces of about 21 ms: small, so that what is queued reaches the
 // listener soon, and no smaller, as each costs its thread a wake-up.
 constexpr int device_frames = 1024;
-// On a start (or after a starve) this much silence goes first, so that the next pieces arrive in
-// time; the pacer keeps the queue from there (host/sound_lateness.h).
-constexpr Nanos audio_lead = 60 * milliseconds;
-// Far more than the pacer ever queues: the program ran ahead, or the device stalled.
-constexpr Nanos audio_most = 250 * milliseconds;
 constexpr int audio_bytes_per_frame = 4;
 
 std::size_t audio_bytes_for(Nanos duration) {
@@ -73,7 +70,7 @@ void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
     end_ = now + length;
     heard_ += length;
     const Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    if (queued > audio_bytes_for(audio_most)) {
+    if (queued > audio_bytes_for(sound_backlog_most)) {
         // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
         // sound stays in step with the picture.
         SDL_ClearQueuedAudio(device_);
@@ -83,7 +80,7 @@ void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
     }
     if (SDL_GetQueuedAudioSize(device_) == 0) {
         // Starting (or starved): a little silence first, so the next pieces arrive in time.
-        const std::vector<std::uint8_t> lead(audio_bytes_for(audio_lead), 0);
+        const std::vector<std::uint8_t> lead(audio_bytes_for(sound_start_lead), 0);
         SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size()));
     }
     SDL_QueueAudio(device_, stereo.data(),

@@ -17,12 +17,14 @@ struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
         : screen(options.title, options.capture_folder,
                  renderer_wish(options.renderer, std::getenv("ZQ49_RENDERER"))),
-          input(screen, options.auto_click_at), pacer(input, audio) {}
+          input(screen, options.auto_click_at), pace_side(input, audio),
+          pacer(pace_side, WindowPaceSide::gather_grain) {}
 
     WindowScreen screen;
     WindowInput input;
     WindowAudio audio;
-    WindowPacer pacer; // sleeps on the sound's queue
+    WindowPaceSide pace_side;
+    RealTimePacer pacer; // sleeps on the sound's queue
 };
 
 WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(options)) {}

@@ -1,8 +1,7 @@
 #include "host/window_input.h"
 
+#include "host/input_events.h"
 #include "host/sdl_keys.h"
-
-#include <iterator>
 
 namespace zq::host {
 
@@ -27,33 +26,10 @@ std::optional<MouseButton> mouse_button(Uint8 sdl_button) {
 
 WindowInput::WindowInput(WindowScreen& screen, Nanos auto_click_at) : screen_(screen) {
     if (auto_click_at == never) return;
-    InputEvent move;
-    move.kind = InputEvent::Kind::PointerMove;
-    move.x2 = half_pixel_width / 2;
-    move.y2 = half_pixel_height / 2;
-    push(auto_click_at, move);
-    InputEvent press;
-    press.kind = InputEvent::Kind::Button;
-    press.down = true;
-    push(auto_click_at, press);
-    press.down = false;
-    push(auto_click_at + auto_click_hold, press);
-}
-
-void WindowInput::push(Nanos at, const InputEvent& event) {
-    // Stamps only grow, except for the test's click, planned ahead: keep the queue in order.
-    auto it = queue_.end();
-    while (it != queue_.begin() && std::prev(it)->at > at) --it;
-    queue_.insert(it, {at, event});
-}
-
-bool WindowInput::poll(Nanos now, InputEvent& event) {
-    if (!due(now)) return false;
-    const InputEvent& next = queue_.front().event;
-    if (!release_gate_.admit(next, now)) return false;
-    event = next;
-    queue_.pop_front();
-    return true;
+    const HalfPixels centre{half_pixel_width / 2, half_pixel_height / 2};
+    push(auto_click_at, pointer_move_event(centre));
+    push(auto_click_at, button_event(MouseButton::Left, true, centre));
+    push(auto_click_at + auto_click_hold, button_event(MouseButton::Left, false, centre));
 }
 
 void WindowInput::gather(Nanos stamp) {
@@ -104,13 +80,7 @@ bool WindowInput::take(const SDL_Event& event, Nanos stamp) {
         const auto button = mouse_button(event.button.button);
         if (!button) break;
         move_pointer_to({event.button.x, event.button.y}, stamp);
-        InputEvent press;
-        press.kind = InputEvent::Kind::Button;
-        press.down = event.type == SDL_MOUSEBUTTONDOWN;
-        press.button = *button;
-        press.x2 = pointer_.x2;
-        press.y2 = pointer_.y2;
-        push(stamp, press);
+        push(stamp, button_event(*button, event.type == SDL_MOUSEBUTTONDOWN, pointer_));
         break;
     }
     default:
@@ -143,23 +113,14 @@ void WindowInput::take_key(const SDL_KeyboardEvent& key, Nanos stamp) {
         swallowed_.reset(scan);
         return;
     }
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.down = down;
-    event.scan = scan;
-    event.ascii = down ? press_character(code, scan, mods) : 0;
-    push(stamp, event);
+    push(stamp, key_event(scan, down ? press_character(code, scan, mods) : 0, down));
 }
 
 void WindowInput::move_pointer_to(Point window_point, Nanos stamp) {
     const HalfPixels at = to_half_pixels(screen_.area(), window_point);
     if (at == pointer_) return;
     pointer_ = at;
-    InputEvent move;
-    move.kind = InputEvent::Kind::PointerMove;
-    move.x2 = at.x2;
-    move.y2 = at.y2;
-    push(stamp, move);
+    push(stamp, pointer_move_event(at));
 }
 
 // The window moved and changed size under the cursor: what SDL saw of the cursor meanwhile was

@@ -4,13 +4,12 @@
 // (Alt+Enter, Ctrl+F5) and the window's redraws are dealt with here and reach no program.
 #include "host/geometry.h"
 #include "host/host.h"
-#include "host/release_gate.h"
+#include "host/input_queue.h"
 #include "host/window_render.h"
 
 #include <SDL.h>
 
 #include <bitset>
-#include <deque>
 #include <optional>
 
 namespace zq::host {
@@ -26,28 +25,22 @@ class WindowInput {
     bool take(const SDL_Event& event, Nanos stamp);
 
     // Whether input is due at `now`, and when the first queued input is (never: none is).
-    bool due(Nanos now) const { return !queue_.empty() && queue_.front().at <= now; }
-    Nanos next_at() const { return queue_.empty() ? never : queue_.front().at; }
+    bool due(Nanos now) const { return queue_.due(now); }
+    Nanos next_at() const { return queue_.next_at(); }
     // The next input due at `now`, once the release gate lets it through.
-    bool poll(Nanos now, InputEvent& event);
+    bool poll(Nanos now, InputEvent& event) { return queue_.poll(now, event); }
 
     // The mouse driver moved its pointer: the host cursor follows while it is over the window.
     void pointer_moved(int x2, int y2);
 
   private:
-    struct Stamped {
-        Nanos at;
-        InputEvent event;
-    };
-
     void take_key(const SDL_KeyboardEvent& key, Nanos stamp);
     void move_pointer_to(Point window_point, Nanos stamp);
     void put_cursor_back();
-    void push(Nanos at, const InputEvent& event);
+    void push(Nanos at, const InputEvent& event) { queue_.push(at, event); }
 
     WindowScreen& screen_;
-    std::deque<Stamped> queue_; // in time order
-    ReleaseGate release_gate_{ReleaseGate::Holds::KeysAndButtons};
+    InputQueue queue_;
     HalfPixels pointer_{-1, -1};
     std::optional<Point> warped_to_;
     std::bitset<128> swallowed_; // make codes whose press the host kept for itself

@@ -1,43 +1,33 @@
 #pragma once
-// The window's time: emulated time follows the real clock. The program sleeps while it waits or
-// runs ahead, and the window's events are taken in meanwhile, stamped with the emulated time
-// of their arrival; while it computes they are gathered every few milliseconds. While only sound
-// falls due and enough of it is queued, the program sleeps on past the deadline and catches up
-// in one stretch, so that it wakes a few dozen times a second rather than at every interrupt.
-#include "host/host.h"
-#include "host/pace_clock.h"
-#include "host/sound_lateness.h"
+// The window's side of real-time pacing (host/real_time_pacer.h): the steady clock, SDL's event
+// queue to sleep on, and the sound device's queue.
+#include "host/real_time_pacer.h"
 #include "host/window_audio.h"
 #include "host/window_input.h"
 
+#include <SDL.h>
+
 namespace zq::host {
 
-class WindowPacer {
+class WindowPaceSide final : public PacerSide {
   public:
-    WindowPacer(WindowInput& input, const WindowAudio& audio) : input_(input), audio_(audio) {}
+    // Events are gathered at this real-time grain while the program computes.
+    static constexpr Nanos gather_grain = 4 * milliseconds;
 
-    // Takes in every event waiting now.
-    void gather(Nanos stamp);
-    // The same, at most once a grain of real time.
-    void gather_now_and_then(Nanos stamp);
+    WindowPaceSide(WindowInput& input, const WindowAudio& audio) : input_(input), audio_(audio) {}
 
-    // As Host::wait: sleeps until `deadline` in real time, or until input arrives.
-    Nanos wait(Nanos now, Nanos deadline);
-    // As Host::wait_for_sound: the same, sleeping on while the queued sound lasts.
-    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen);
-    // As Host::pace: sleeps while emulated time runs ahead of the real clock.
-    void pace(Nanos now);
+    Nanos real_now() const override;
+    void gather(Nanos stamp) override { input_.gather(stamp); }
+    bool due(Nanos now) const override { return input_.due(now); }
+    Nanos next_at() const override { return input_.next_at(); }
+    std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
+    bool sleep(Nanos left) override;
+    bool take_arrival(Nanos stamp) override;
 
   private:
-    void sleep_until_real(Nanos real_target, Nanos stamp);
-    // Sleeps until `late` past the real time of `deadline`, or until input arrives.
-    Nanos wait_late(Nanos now, Nanos deadline, Nanos late);
-
     WindowInput& input_;
     const WindowAudio& audio_;
-    PaceClock clock_;
-    SoundPace sound_pace_;
-    Nanos last_gather_ = 0; // real time
+    SDL_Event event_{}; // what the last sleep woke to
 };
 
 } // namespace zq::host

@@ -80,7 +80,10 @@ DosResult Dos::open_file(std::string_view name, std::uint8_t access) {
 
 DosResult Dos::close_file(std::uint16_t handle) {
     machine_.work(costs::dos_call);
-    return files_->close(handle);
+    const auto finished = files_->finished_by_close(handle);
+    const DosResult closed = files_->close(handle);
+    if (closed.ok() && finished) machine_.host().file_finished(*finished);
+    return closed;
 }
 
 DosResult Dos::read_file(std::uint16_t handle, std::span<std::uint8_t> out) {
@@ -122,7 +125,10 @@ UniqueFile Dos::create_unique_file(std::uint8_t attribute) {
 
 DosResult Dos::replace_file(std::string_view old_name, std::string_view new_name) {
     machine_.work(costs::dos_call);
-    return files_->replace(old_name, new_name);
+    const DosResult replaced = files_->replace(old_name, new_name);
+    if (replaced.ok())
+        if (const auto entry = files_->entry_for(new_name)) machine_.host().file_finished(*entry);
+    return replaced;
 }
 
 std::uint16_t Dos::psp_segment() const {

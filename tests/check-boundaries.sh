@@ -8,7 +8,7 @@ arrows="$root/cmake/folder-arrows.txt"
 
 # Program code that may reach the machine only through the emulated PC.
 program_folders=(app frame menu music xms screen archive common data)
-forbidden_headers='<SDL[^>]*>|<iostream>|<fstream>|<filesystem>|<cstdio>|<stdio\.h>|<thread>|<chrono>|<ctime>|<time\.h>|<cstdlib>|<stdlib\.h>'
+forbidden_headers='<SDL[^>]*>|<emscripten[^>]*>|<iostream>|<fstream>|<filesystem>|<cstdio>|<stdio\.h>|<thread>|<chrono>|<ctime>|<time\.h>|<cstdlib>|<stdlib\.h>'
 forbidden_calls='\bfopen\b|\bfreopen\b|\bfprintf\b|\bprintf\b|\bputs\b|std::(i|o)?fstream|std::(cout|cerr|clog)\b|(^|[^_[:alnum:]:.>])(std::)?(exit|_Exit|quick_exit|abort|getenv|system)[[:space:]]*\(|std::this_thread|steady_clock|system_clock|high_resolution_clock'
 # The exceptions, each by file and what it uses: main prints why a window could not open, before
 # there is an emulated PC to print through; the font generator is a build-time tool.

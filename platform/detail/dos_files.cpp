@@ -156,6 +156,18 @@ DosFiles::Slot* DosFiles::file(std::uint16_t handle) {
     return &slots_[handle];
 }
 
+std::optional<std::string> DosFiles::finished_by_close(std::uint16_t handle) const {
+    if (handle >= slots_.size()) return std::nullopt;
+    const Slot& slot = slots_[handle];
+    if (slot.kind != Kind::File || !slot.written || slot.name.empty()) return std::nullopt;
+    return slot.name;
+}
+
+std::optional<std::string> DosFiles::entry_for(std::string_view dos_name) const {
+    const auto name = host_name_for(dos_name);
+    return name ? existing_file(*name) : std::nullopt;
+}
+
 bool DosFiles::is_console(std::uint16_t handle) const {
     return handle < slots_.size() && slots_[handle].kind == Kind::Console;
 }
@@ -184,7 +196,7 @@ DosResult DosFiles::create(std::string_view dos_name, std::uint8_t attribute) {
         ::close(fd);
         return DosResult::failure(DosError::AccessDenied);
     }
-    slots_[*handle] = {Kind::File, fd, true, true};
+    slots_[*handle] = {Kind::File, fd, true, true, true, path};
     return DosResult::success(*handle);
 }
 
@@ -231,7 +243,7 @@ DosResult DosFiles::open(std::string_view dos_name, std::uint8_t access) {
     const int no_follow = modes[mode].writable ? O_NOFOLLOW : 0; // never write through a link
     const int fd = ::open(path->c_str(), modes[mode].flags | no_follow | O_CLOEXEC);
     if (fd < 0) return DosResult::failure(error_from_errno(errno, DosError::FileNotFound));
-    slots_[*handle] = {Kind::File, fd, modes[mode].readable, modes[mode].writable};
+    slots_[*handle] = {Kind::File, fd, modes[mode].readable, modes[mode].writable, false, *path};
     return DosResult::success(*handle);
 }
 
@@ -265,6 +277,7 @@ DosResult DosFiles::write(std::uint16_t handle, std::span<const std::uint8_t> in
     if (!slot) return DosResult::failure(DosError::InvalidHandle);
     if (slot->kind != Kind::File) return DosResult::success(static_cast<std::uint32_t>(in.size()));
     if (!slot->writable) return DosResult::failure(DosError::AccessDenied);
+    slot->written = true;
     if (in.empty()) { // a write of nothing cuts the file at the file pointer
         const off_t at = ::lseek(slot->fd, 0, SEEK_CUR);
         if (at < 0 || ::ftruncate(slot->fd, at) != 0)

@@ -41,6 +41,12 @@ class DosFiles {
     // Not DOS: the service's replace_file.
     DosResult replace(std::string_view old_name, std::string_view new_name);
 
+    // The name in the current directory of the file that closing `handle` leaves complete: a
+    // file of a DOS name (not one of 5Ah's, which are yet to take theirs) written through it.
+    std::optional<std::string> finished_by_close(std::uint16_t handle) const;
+    // The entry in the current directory that a DOS name stands for, whatever its letters' case.
+    std::optional<std::string> entry_for(std::string_view dos_name) const;
+
     // Handles 0–4: the standard devices (console, console, console, AUX, PRN).
     bool is_console(std::uint16_t handle) const;
     bool is_device(std::uint16_t handle) const;
@@ -52,6 +58,8 @@ class DosFiles {
         int fd = -1;
         bool readable = false;
         bool writable = false;
+        bool written = false;
+        std::string name; // empty for 5Ah's files
     };
     std::optional<std::uint16_t> free_handle() const;
     Slot* file(std::uint16_t handle);

@@ -29,6 +29,7 @@ plants=(
     'menu/menu_screen.cpp|#include <iostream>'
     'xms/background.cpp|#include <filesystem> // boundary-ok'
     'common/fatal_error.cpp|#include <SDL2/SDL.h>'
+    'menu/pointer_input.cpp|#include <emscripten/html5.h>'
     'music/playback.cpp|static const char* home = std::getenv("HOME");'
     'screen/pointer.cpp|static auto started = std::chrono::steady_clock::now();'
     'frame/quit.cpp|void leave() { exit(3); }'

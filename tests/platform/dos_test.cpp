@@ -127,6 +127,27 @@ TEST_F(DosTest, ReplaceFileRefusesADirectoryAReadOnlyFileAndBadNames) {
     EXPECT_EQ(read_host_file("FRESH.TMP"), "f");
 }
 
+// The host hears of each file once it is whole under its own name: never of 5Ah's temporaries,
+// of files only read, or of a replace that was refused.
+TEST_F(DosTest, TheHostHearsOfEachFinishedFileOnceUnderItsFinalName) {
+    { std::ofstream("old.txt") << "earlier"; }
+    dos().close_file(create_with("OUT.DAT", {'o'}));
+    const UniqueFile temp = dos().create_unique_file(0x20);
+    ASSERT_TRUE(temp.result.ok());
+    const auto temp_handle = static_cast<std::uint16_t>(temp.result.value);
+    dos().write_file(temp_handle, {{'t'}});
+    dos().close_file(temp_handle);
+    const auto read_handle = static_cast<std::uint16_t>(dos().open_file("OUT.DAT", 0).value);
+    dos().close_file(read_handle);
+    EXPECT_TRUE(dos().close_file(read_handle).error() == DosError::InvalidHandle);
+    EXPECT_TRUE(dos().replace_file(temp.name, "OLD.TXT").ok());
+    EXPECT_FALSE(dos().replace_file("MISSING.TMP", "NEW.TXT").ok());
+    const auto append = static_cast<std::uint16_t>(dos().open_file("OUT.DAT", 2).value);
+    dos().write_file(append, {{'+'}});
+    dos().close_file(append);
+    EXPECT_EQ(host().finished_files, (std::vector<std::string>{"OUT.DAT", "old.txt", "OUT.DAT"}));
+}
+
 struct SeekCase {
     std::uint8_t method;
     std::int32_t distance;

@@ -39,6 +39,7 @@ class RecordingHost : public host::NullHost {
         audio_blocks.push_back({now, {stereo.begin(), stereo.end()}});
     }
     void pointer_moved(int x2, int y2) override { pointer_moves.push_back({x2, y2}); }
+    void file_finished(std::string_view name) override { finished_files.emplace_back(name); }
 
     host::Frame last_frame;
     std::vector<Nanos> frame_times;
@@ -46,6 +47,7 @@ class RecordingHost : public host::NullHost {
     std::string error_text;
     std::vector<AudioBlock> audio_blocks;
     std::vector<std::pair<int, int>> pointer_moves;
+    std::vector<std::string> finished_files;
     int idle_calls = 0;
 };
 

@@ -1,0 +1,86 @@
+#include "host/real_time_pacer.h"
+
+#include <algorithm>
+
+namespace zq::host {
+
+namespace {
+// Emulated time may run ahead of the real clock by this much before the host sleeps.
+constexpr Nanos pace_slack = milliseconds;
+} // namespace
+
+void RealTimePacer::gather(Nanos stamp) {
+    last_gather_ = side_.real_now();
+    side_.gather(stamp);
+}
+
+void RealTimePacer::gather_now_and_then(Nanos stamp) {
+    if (side_.real_now() - last_gather_ >= gather_grain_) gather(stamp);
+}
+
+// Sleeps until a real time, taking in the input that arrives meanwhile.
+void RealTimePacer::sleep_until_real(Nanos real_target, Nanos stamp) {
+    for (;;) {
+        const Nanos left = real_target - side_.real_now();
+        if (left <= 0) break;
+        if (side_.sleep(left)) side_.take_arrival(stamp);
+    }
+    last_gather_ = side_.real_now();
+}
+
+Nanos RealTimePacer::wait(Nanos now, Nanos deadline) {
+    return wait_late(now, deadline, 0);
+}
+
+Nanos RealTimePacer::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
+    const auto queued = side_.sound_queued();
+    if (!queued) return wait(now, deadline);
+    clock_.follow(now, side_.real_now());
+    const Nanos real = side_.real_now();
+    const Nanos late = sound_pace_.lateness({.now = real,
+                                             .due = clock_.real_for(deadline),
+                                             .seen = seen == never ? never : clock_.real_for(seen),
+                                             .queued = *queued});
+    if (late != SoundPace::run_ahead) return wait_late(now, deadline, late);
+    // Ahead of the clock, to fill the queue: what the program does meanwhile is heard only.
+    gather_now_and_then(now);
+    if (side_.due(now)) return now;
+    clock_.tie(deadline, real);
+    return deadline;
+}
+
+Nanos RealTimePacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
+    // A wait that is due already (the program catching up) costs no look for input.
+    gather_now_and_then(now);
+    clock_.follow(now, side_.real_now());
+    for (;;) {
+        if (side_.due(now)) return now;
+        // A planned event (the test's click) is due before the deadline: wait for it instead.
+        const Nanos planned = side_.next_at();
+        const Nanos until = std::min(deadline, planned);
+        Nanos left = never;
+        if (until != never) {
+            left = clock_.real_for(until) + (planned < deadline ? 0 : late) - side_.real_now();
+            if (left <= 0) {
+                last_gather_ = side_.real_now();
+                return until;
+            }
+        }
+        if (!side_.sleep(left)) continue;
+        // Input arrives at the emulated time that corresponds to the real time of its arrival.
+        const Nanos arrived = std::clamp(clock_.emu_for(side_.real_now()), now, until);
+        if (side_.take_arrival(arrived)) {
+            gather(arrived);
+            return arrived;
+        }
+    }
+}
+
+void RealTimePacer::pace(Nanos now) {
+    gather_now_and_then(now);
+    const Nanos real = side_.real_now();
+    clock_.follow(now, real);
+    if (clock_.ahead(now, real) > pace_slack) sleep_until_real(clock_.real_for(now), now);
+}
+
+} // namespace zq::host
