@@ -6,10 +6,15 @@ import { readPng, writeDifference } from './png.mjs';
 import { stepText } from './road.mjs';
 
 export const stepSeconds = Number(process.env.ZQ49_WEB_STEP_TIMEOUT ?? 20);
-// Well past the half second after which a browser takes a touch for a long press.
+// How long a person holds a button or a key (as the window test does), and a finger for a long
+// press: well past the half second after which a browser takes it for one.
+const clickHoldMs = 80;
+const keyHoldMs = 30;
 const longPressMs = 1000;
 // Once the peak has fallen to silence, it must stay there this long.
 const quietHoldMs = 1000;
+
+const inputEvents = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend'];
 
 const keyNames = {
     Esc: 'Escape', Enter: 'Enter', Space: 'Space', Tab: 'Tab', Backspace: 'Backspace',
@@ -62,6 +67,13 @@ export class ReaderPage {
     }
 
     async open(url) {
+        // Where the program's count of idle looks stood when the last input event reached the
+        // page: noted before the page's own listeners run, while the program waits for it.
+        await this.page.evaluateOnNewDocument((types) => {
+            window.__zq49IdleAtInput = 0;
+            const note = () => (window.__zq49IdleAtInput = window.zq49?.idle ?? 0);
+            for (const type of types) window.addEventListener(type, note, true);
+        }, inputEvents);
         await this.page.goto(url, { waitUntil: 'load' });
         await this.page
             .waitForFunction(() => window.zq49 && window.zq49.state !== 'loading', {
@@ -94,29 +106,22 @@ export class ReaderPage {
         return this.page.evaluate(() => [...window.zq49.downloads]);
     }
 
-    // Input goes to the page through SEND. The program's looks for input are counted from just
-    // before it: one that finds nothing new after it means the input has been taken.
-    async input(send) {
-        this.idleBefore = await this.page.evaluate(() => window.zq49.idle);
-        await send();
-    }
-
-    // Until the program has looked for input and found nothing new since the last input (at
-    // once if it has, as a program asleep until the next input would never look again), or has
-    // stopped running.
+    // Until the program has looked for input and found nothing new twice since the last input
+    // event reached the page (at once if it has: a program asleep until the next input looks no
+    // more), or has stopped running. Twice: the first such look is the one that takes in what
+    // arrived meanwhile.
     async settle(what) {
         const settled = this.page.evaluate(
-            (before) =>
+            () =>
                 new Promise((resolve) => {
                     const zq49 = window.zq49;
                     const check = () => {
-                        if (zq49.idle > before || zq49.state !== 'running') resolve();
+                        if (zq49.idle >= window.__zq49IdleAtInput + 2 || zq49.state !== 'running') resolve();
                         else requestAnimationFrame(check);
                     };
-                    zq49.whenIdle().then(() => resolve());
+                    zq49.whenIdle().then(check);
                     check();
                 }),
-            this.idleBefore ?? 0,
         );
         let timer;
         const timeout = new Promise((_, reject) => {
@@ -142,37 +147,34 @@ export class ReaderPage {
 
     async move(x, y) {
         const point = await this.screenPoint(x, y);
-        await this.input(() => this.page.mouse.move(point.x, point.y));
+        await this.page.mouse.move(point.x, point.y);
     }
 
     async click(x, y, button) {
         if (this.touch) return this.tap(x, y, button);
         await this.move(x, y);
-        // Let go at once: the page holds a release back until the program has seen the press,
-        // which is the scripted host's click. (A longer hold is a different input: save mode
-        // saves again at each look while the button stays down.)
-        await this.input(async () => {
-            await this.page.mouse.down({ button });
-            await this.page.mouse.up({ button });
-        });
+        // A person's click: the button stays down long enough for a program that polls it.
+        await this.page.mouse.down({ button });
+        await delay(clickHoldMs);
+        await this.page.mouse.up({ button });
     }
 
     async tap(x, y, button) {
         const point = await this.screenPoint(x, y);
-        if (button === 'left') return this.input(() => this.page.touchscreen.tap(point.x, point.y));
+        if (button === 'left') return this.page.touchscreen.tap(point.x, point.y);
         if (button !== 'right') throw new Error(`a touch has no ${button} button`);
-        await this.input(() => this.page.touchscreen.touchStart(point.x, point.y));
+        await this.page.touchscreen.touchStart(point.x, point.y);
         await delay(longPressMs);
-        await this.input(() => this.page.touchscreen.touchEnd());
+        await this.page.touchscreen.touchEnd();
     }
 
     async key(name) {
         const key = browserKey(name);
-        // As a click: the page holds the release back until the program has seen the press.
-        await this.input(async () => {
-            await this.page.keyboard.down(key);
-            await this.page.keyboard.up(key);
-        });
+        // Held for a moment, as a typist does, so that a program watching the keyboard port sees
+        // the press before the release.
+        await this.page.keyboard.down(key);
+        await delay(keyHoldMs);
+        await this.page.keyboard.up(key);
     }
 
     async play(steps, shotsDir) {
@@ -194,15 +196,15 @@ export class ReaderPage {
             case 'key':
                 return this.key(rest[0]);
             case 'keydown':
-                return this.input(() => this.page.keyboard.down(browserKey(rest[0])));
+                return this.page.keyboard.down(browserKey(rest[0]));
             case 'keyup':
-                return this.input(() => this.page.keyboard.up(browserKey(rest[0])));
+                return this.page.keyboard.up(browserKey(rest[0]));
             case 'move':
                 return this.move(Number(rest[0]), Number(rest[1]));
             case 'press':
-                return this.input(() => this.page.mouse.down({ button: mouseButton(rest[0]) }));
+                return this.page.mouse.down({ button: mouseButton(rest[0]) });
             case 'release':
-                return this.input(() => this.page.mouse.up({ button: mouseButton(rest[0]) }));
+                return this.page.mouse.up({ button: mouseButton(rest[0]) });
             case 'click':
                 return this.click(Number(rest[0]), Number(rest[1]), mouseButton(rest[2]));
             case 'wait':
