@@ -107,9 +107,9 @@ export class ReaderPage {
     }
 
     // Until the program has looked for input and found nothing new twice since the last input
-    // event reached the page (at once if it has: a program asleep until the next input looks no
-    // more), or has stopped running. Twice: the first such look is the one that takes in what
-    // arrived meanwhile.
+    // event reached the page (at once if it already has: a program asleep until the next input
+    // looks no more), or has stopped running. Twice: the first such look is the one that takes in
+    // what arrived meanwhile.
     async settle(what) {
         const settled = this.page.evaluate(
             () =>
