@@ -33,7 +33,8 @@ class Dos {
     // screen, for the reason of a fatal error.
     void write_error_line(std::string_view utf8);
 
-    // Files; names end at their first NUL.
+    // Files; names end at their first NUL. Closing a file of a DOS name that was written through
+    // the handle tells the host that the file is finished.
     static constexpr std::uint8_t read_only_access = 0x00;    // 3Dh, AL
     static constexpr std::uint8_t normal_attribute = 0x00;    // 3Ch, CX
     static constexpr std::uint8_t read_only_attribute = 0x01; // 3Ch, CX
@@ -60,7 +61,8 @@ class Dos {
     UniqueFile create_unique_file(std::uint8_t attribute);
     // Not a DOS call: `new_name` names the file `old_name` in one step, whatever bore that name
     // before (a link is replaced, never followed); a directory or a read-only file of that name
-    // is refused. Nobody ever sees the name without a whole file behind it.
+    // is refused. Nobody ever sees the name without a whole file behind it. The host hears of the
+    // file, finished, under that name.
     DosResult replace_file(std::string_view old_name, std::string_view new_name);
 
     // Memory: blocks counted in paragraphs of 16 bytes, named by the segment of their data.

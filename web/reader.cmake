@@ -15,9 +15,11 @@ set_target_properties(zq49_web PROPERTIES
     OUTPUT_NAME zq49
     RUNTIME_OUTPUT_DIRECTORY "${zq_bundle}"
     LINK_DEPENDS "${zq_page_dir}/zq49-library.js;${ZQ49_NATIVE_ISSUE_DIR}/archive.bin")
-# The program file's "#" is no trouble to emcc; @ separates where it goes.
+# The program file's "#" is no trouble to emcc; @ separates where it goes. The reader's deepest
+# wait fits Asyncify's default stack of 4 KB; it gets a wide margin.
 target_link_options(zq49_web PRIVATE
-    -O2 -sASYNCIFY -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -fexceptions -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
     "-sASYNCIFY_IMPORTS=['zq49_sleep','zq49_yield','zq49_restore_kept']"
     "SHELL:--js-library ${zq_page_dir}/zq49-library.js"
     -lidbfs.js
