@@ -16,6 +16,15 @@
   const prescaledContext = prescaled.getContext('2d');
   const largestPrescale = 8192;
 
+  const sameSaveMs = 1000;
+  const lastOffers = new Map();
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
   let idleWaiters = [];
   let shown = false;
   let captures = 0;
@@ -231,7 +240,13 @@
       const name = 'zq49-' + String(captures).padStart(4, '0') + '.png';
       frame.toBlob((blob) => blob && download(name, blob), 'image/png');
     },
+    // Save mode writes its item again at each look while the button stays down: the same
+    // bytes under the same name within a moment of the last write are one download.
     offerDownload(name, bytes) {
+      const now = performance.now();
+      const last = lastOffers.get(name);
+      lastOffers.set(name, {bytes, at: now});
+      if (last && now - last.at < sameSaveMs && sameBytes(last.bytes, bytes)) return;
       download(name, new Blob([bytes], {type: 'application/octet-stream'}));
       zq49.downloads.push(name);
     },
