@@ -44,6 +44,11 @@ road_checks=()
 
 road_fail() {
     echo "FAIL: $*" >&2
+    # What the program said is often the reason.
+    if [ -n "$road_work" ] && [ -s "$road_work/window-stderr.txt" ]; then
+        echo "the program's standard error:" >&2
+        tail -n 20 "$road_work/window-stderr.txt" >&2
+    fi
     exit 1
 }
 
