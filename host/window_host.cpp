@@ -10,9 +10,8 @@
 
 namespace zq::host {
 
-// The screen starts SDL and ends it, so it comes first. The sound device opens with the window:
-// by the time music starts it is already playing, so the first notes are neither late nor piled
-// up while the device gets going.
+// The screen starts SDL and ends it, so it comes first. The sound device opens with the window,
+// so that a missing one is reported at the start.
 struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
         : screen(options.title, options.capture_folder,
@@ -29,8 +28,10 @@ WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(o
 
 WindowHost::~WindowHost() = default;
 
+// A program polls many times between two wakes: a look at the window every few milliseconds
+// keeps its input as fresh, at a fraction of the calls.
 bool WindowHost::poll_input(Nanos now, InputEvent& event) {
-    if (!parts_->input.due(now)) parts_->pacer.gather(now);
+    if (!parts_->input.due(now)) parts_->pacer.gather_now_and_then(now);
     return parts_->input.poll(now, event);
 }
 

@@ -15,10 +15,8 @@ constexpr Nanos pace_slack = milliseconds;
 // Events are gathered at this real-time grain while the program computes.
 constexpr Nanos gather_grain = 4 * milliseconds;
 
-Nanos real_now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+Nanos rounded_up_ms(Nanos span) {
+    return (span + milliseconds - 1) / milliseconds;
 }
 
 } // namespace
@@ -89,12 +87,21 @@ Nanos WindowPacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
             }
             // Rounded up: a wake-up a fraction of a millisecond late costs nothing, a second
             // one to sleep out the fraction costs a wake-up.
-            timeout_ms = (left + milliseconds - 1) / milliseconds;
+            timeout_ms = rounded_up_ms(left);
+        }
+        // A long wait also wakes once to close the sound device when it has gone quiet.
+        const Nanos quiet = audio_.quiet_from();
+        if (quiet != never) {
+            const Nanos quiet_ms = rounded_up_ms(std::max<Nanos>(quiet - real_now(), 0));
+            if (timeout_ms < 0 || quiet_ms < timeout_ms) timeout_ms = quiet_ms;
         }
         SDL_Event event;
         const int got = timeout_ms < 0 ? SDL_WaitEvent(&event)
                                        : SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms));
-        if (!got) continue;
+        if (!got) {
+            audio_.close_if_quiet(real_now());
+            continue;
+        }
         // Input arrives at the emulated time that corresponds to the real time of its arrival.
         const Nanos arrived = std::clamp(clock_.emu_for(real_now()), now, until);
         if (input_.take(event, arrived)) {

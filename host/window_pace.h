@@ -14,7 +14,7 @@ namespace zq::host {
 
 class WindowPacer {
   public:
-    WindowPacer(WindowInput& input, const WindowAudio& audio) : input_(input), audio_(audio) {}
+    WindowPacer(WindowInput& input, WindowAudio& audio) : input_(input), audio_(audio) {}
 
     // Takes in every event waiting now.
     void gather(Nanos stamp);
@@ -34,7 +34,7 @@ class WindowPacer {
     Nanos wait_late(Nanos now, Nanos deadline, Nanos late);
 
     WindowInput& input_;
-    const WindowAudio& audio_;
+    WindowAudio& audio_; // closed here once it is quiet
     PaceClock clock_;
     SoundPace sound_pace_;
     Nanos last_gather_ = 0; // real time
