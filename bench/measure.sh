@@ -181,7 +181,9 @@ EOF
     # pause lets the window close its quiet sound device, which then opens again for the song.
     for press in $(seq "$presses"); do
         ((press == 1)) || printf 'click 100 200\nidle\nwait 2500\n'
-        printf 'move 100 184\nidle\nwait 300\n#> mark off-%s\npress left\n' "$press"
+        # Marked once xdotool has ended, its press handed to the X server: the mark is a few ms
+        # late, which about cancels the recording's own lag behind the sink.
+        printf 'move 100 184\nidle\nwait 300\npress left\n#> mark off-%s\n' "$press"
         printf 'wait 100\nrelease left\nidle\nwait 4000\n#> mark off-%s-end\n' "$press"
     done
     cat <<EOF
@@ -236,8 +238,7 @@ wakes() { # how often a second the main thread woke between two cpu notes
 }
 
 # What the sink plays, recorded from its monitor with little buffering, so that the recording's
-# length at a mark is about what had been heard by then (a few ms behind, which only adds to the
-# latencies found).
+# length at a mark is about what had been heard by then (a few ms behind).
 recorder_pid=
 start_recording() {
     road_sound=
