@@ -1,5 +1,6 @@
 #include "host/window_host.h"
 
+#include "host/pace_clock.h"
 #include "host/window_audio.h"
 #include "host/window_input.h"
 #include "host/window_pace.h"
@@ -54,7 +55,9 @@ void WindowHost::input_idle(Nanos now) {
 void WindowHost::present(const Frame& frame, Nanos now) {
     // Shown at its own time, not early while the emulated clock runs ahead.
     pace(now);
+    const Nanos start = real_now();
     parts_->screen.show(frame);
+    parts_->pacer.host_busy(real_now() - start);
 }
 
 // Console text goes to standard output too, so that what the program said last is still there to

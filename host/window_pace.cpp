@@ -14,6 +14,10 @@ namespace {
 constexpr Nanos pace_slack = milliseconds;
 // Events are gathered at this real-time grain while the program computes.
 constexpr Nanos gather_grain = 4 * milliseconds;
+// The host's own work counts for the sound queue up to this: beyond, a frame is rare and slow
+// enough that a gap is the lesser harm than the lag of a longer queue.
+constexpr Nanos most_host_busy = 40 * milliseconds;
+constexpr Nanos busy_memory = 2 * seconds;
 
 Nanos rounded_up_ms(Nanos span) {
     return (span + milliseconds - 1) / milliseconds;
@@ -58,7 +62,8 @@ Nanos WindowPacer::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
     const Nanos late = sound_pace_.lateness({.now = real,
                                              .due = clock_.real_for(deadline),
                                              .seen = seen == never ? never : clock_.real_for(seen),
-                                             .queued = *queued});
+                                             .queued = *queued,
+                                             .busy = busy_for(real)});
     if (late != SoundPace::run_ahead) return wait_late(now, deadline, late);
     // Ahead of the clock, to fill the queue: what the program does meanwhile is heard only.
     gather_now_and_then(now);
@@ -109,6 +114,19 @@ Nanos WindowPacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
             return arrived;
         }
     }
+}
+
+// A slow frame keeps the queue fuller for a while only, so that a reader at rest after a page
+// turn hears the next press as soon as before.
+void WindowPacer::host_busy(Nanos span) {
+    const Nanos real = real_now();
+    if (span < busy_for(real)) return;
+    busy_ = std::min(span, most_host_busy);
+    busy_at_ = real;
+}
+
+Nanos WindowPacer::busy_for(Nanos real) const {
+    return real - busy_at_ < busy_memory ? busy_ : 0;
 }
 
 void WindowPacer::pace(Nanos now) {

@@ -27,6 +27,9 @@ class WindowPacer {
     Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen);
     // As Host::pace: sleeps while emulated time runs ahead of the real clock.
     void pace(Nanos now);
+    // The host spent `span` of real time on its own work (drawing a frame); the sound queue is
+    // kept full enough to outlast the longest such span of the last few seconds.
+    void host_busy(Nanos span);
 
   private:
     void sleep_until_real(Nanos real_target, Nanos stamp);
@@ -38,6 +41,9 @@ class WindowPacer {
     PaceClock clock_;
     SoundPace sound_pace_;
     Nanos last_gather_ = 0; // real time
+    Nanos busy_for(Nanos real) const;
+    Nanos busy_ = 0;    // the longest span of the host's own work of late
+    Nanos busy_at_ = 0; // real time
 };
 
 } // namespace zq::host
