@@ -17,7 +17,11 @@
 #   - the peak resident memory (VmHWM of /proc/PID/status) and the OpenGL libraries loaded;
 #   - the sound's underruns and dropped backlogs over the run, from its first second, and the
 #     most sound queued ahead of the device, which the window host reports at its end when
-#     ZQ49_SOUND_REPORT is set.
+#     ZQ49_SOUND_REPORT is set;
+#   - from a press that switches the music off in the music menu to the last sound at the sink,
+#     less the program's own fade, on average and at worst over MEASURE_PRESSES presses (default
+#     5, the song started again before each but the first), from a recording of the null sink's
+#     monitor (parec; not measured on another driver).
 # Sound goes to a PulseAudio null sink of the measurement's own, which plays at the real rate,
 # when pulseaudio is installed and SDL_AUDIODRIVER names nothing; else to SDL_AUDIODRIVER's
 # device, or SDL's disk audio driver (whose clock runs a few per cent fast) into the work folder.
@@ -107,6 +111,7 @@ fi
 build=$(realpath "${1:-$root/build}")
 span=${2:-10}
 music_seconds=${3:-60}
+presses=${MEASURE_PRESSES:-5}
 exe="$build/issue/ZQ#49.EXE"
 tool="$build/zq49"
 [ -x "$exe" ] && [ -x "$tool" ] || { echo "no $exe or $tool: build first" >&2; exit 1; }
@@ -170,9 +175,18 @@ click 372 440
 idle
 wait 1500
 shot music-menu
-click 100 184
-idle
-wait 1500
+EOF
+    # Presses that switch the music off, each after the song was started again (the first:
+    # still playing since the start), the sound recorded from each press to the next start; the
+    # pause lets the window close its quiet sound device, which then opens again for the song.
+    for press in $(seq "$presses"); do
+        ((press == 1)) || printf 'click 100 200\nidle\nwait 2500\n'
+        # Marked once xdotool has ended, its press handed to the X server: the mark is a few ms
+        # late, which about cancels the recording's own lag behind the sink.
+        printf 'move 100 184\nidle\nwait 300\npress left\n#> mark off-%s\n' "$press"
+        printf 'wait 100\nrelease left\nidle\nwait 4000\n#> mark off-%s-end\n' "$press"
+    done
+    cat <<EOF
 shot music-off
 click 372 440
 idle
@@ -207,6 +221,7 @@ start_sound_server() {
 
 # The sound server first: road_cleanup waits for every child to end.
 measure_cleanup() {
+    stop_recording
     [ -n "$sound_server_pid" ] && kill "$sound_server_pid" 2>/dev/null
     road_cleanup
 }
@@ -222,18 +237,60 @@ wakes() { # how often a second the main thread woke between two cpu notes
         -v t1="${road_clock[$2]}" 'BEGIN { printf "%.0f", (w1 - w0) / (t1 - t0) }'
 }
 
+# What the sink plays, recorded from its monitor with little buffering, so that the recording's
+# length at a mark is about what had been heard by then (a few ms behind).
+recorder_pid=
+start_recording() {
+    road_sound=
+    [ "$sound_driver" = pulse ] && command -v parec >/dev/null || return 0
+    road_sound=$1
+    parec -d @DEFAULT_MONITOR@ --raw --format=s16le --rate=48000 --channels=2 \
+        --latency-msec=5 >"$road_sound" 2>"$road_sound.log" &
+    recorder_pid=$!
+}
+
+stop_recording() {
+    [ -n "$recorder_pid" ] || return 0
+    kill "$recorder_pid" 2>/dev/null
+    wait "$recorder_pid" 2>/dev/null || true
+    recorder_pid=
+}
+
+# The program fades its music out over 63 retraces of its 60 Hz screen before it stops it: that
+# much of the time from a press to silence is the program's own.
+program_fade_ms=1050
+
+# From each switch-off press to the last sound heard, less the program's own fade: "AVERAGE WORST
+# COUNT" in ms, or nothing without a recording.
+press_latencies() {
+    [ -n "$road_sound" ] && [ -s "$road_sound" ] || return 0
+    local press levels
+    for press in $(seq "$presses"); do
+        levels=$("$road_levels" "$road_sound" "${road_marks[off-$press]}" \
+            "${road_marks[off-$press-end]}") || continue
+        echo "$levels" >>"$road_work/press-levels.txt"
+        echo "${levels##* }"
+    done | awk -v fade="$program_fade_ms" '$1 > 0 {
+        late = $1 - fade; sum += late; n++; if (n == 1 || late > worst) worst = late }
+        END { if (n) printf "%.0f %.0f %d\n", sum / n, worst, n }'
+}
+
 # One run of the road in the window on a renderer path, and its figures.
 window_run() {
     local renderer=$1 folder="$work/window-$1"
     mkdir -p "$folder/run"
     cp "$exe" "$build/issue/issue.json" "$folder/run/"
     echo "window run, $renderer renderer, sound through $sound_driver: about" \
-        "$((music_seconds + span + 40)) s..."
+        "$((music_seconds + span + 5 * presses + 40)) s..."
     cd "$folder/run"
+    start_recording "$folder/monitor.raw"
     ZQ49_SOUND_REPORT=1 SDL_AUDIODRIVER=$sound_driver SDL_DISKAUDIOFILE="$folder/sound.raw" \
         road_run "$work/measure.road" "$work/scripted" "$folder" "./ZQ#49.EXE" \
         "--renderer=$renderer" >"$folder/steps.txt"
+    stop_recording
     cd "$work"
+    local latency average worst count
+    latency=$(press_latencies)
     echo
     echo "== $renderer renderer (OpenGL libraries loaded: ${road_gl_libraries:-none})"
     echo "start to the menu (typed answers, the intro cut short): ${road_clock[menu]} s"
@@ -245,6 +302,13 @@ window_run() {
     echo "peak resident memory:        $((road_peak_kb / 1024)) MB (${road_peak_kb} kB VmHWM)"
     echo "sound through $sound_driver: $(grep -h 'zq49: sound:' "$folder/window-stderr.txt" |
         sed 's/^zq49: sound: //' || echo 'no report')"
+    if [ -n "$latency" ]; then
+        read -r average worst count <<<"$latency"
+        echo "press to silence, beyond the program's ${program_fade_ms} ms fade: ${average} ms on" \
+            "average, ${worst} ms at worst ($count presses)"
+    else
+        echo "press to silence: not measured (no recording of the sink)"
+    fi
     echo "exit code: $road_code"
     echo
 }

@@ -1,6 +1,14 @@
 #include "host/pace_clock.h"
 
+#include <chrono>
+
 namespace zq::host {
+
+Nanos real_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool PaceClock::follow(Nanos emu, Nanos real) {
     if (tied_ && real - real_for(emu) <= max_lag) return false;

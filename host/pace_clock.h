@@ -6,6 +6,9 @@
 
 namespace zq::host {
 
+// The real clock the window host paces by, in nanoseconds.
+Nanos real_now();
+
 class PaceClock {
   public:
     static constexpr Nanos max_lag = 100 * milliseconds;

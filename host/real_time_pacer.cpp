@@ -7,6 +7,10 @@ namespace zq::host {
 namespace {
 // Emulated time may run ahead of the real clock by this much before the host sleeps.
 constexpr Nanos pace_slack = milliseconds;
+// The host's own work counts for the sound queue up to this: beyond, a frame is rare and slow
+// enough that a gap is the lesser harm than the lag of a longer queue.
+constexpr Nanos most_host_busy = 40 * milliseconds;
+constexpr Nanos busy_memory = 2 * seconds;
 } // namespace
 
 void RealTimePacer::gather(Nanos stamp) {
@@ -40,7 +44,8 @@ Nanos RealTimePacer::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
     const Nanos late = sound_pace_.lateness({.now = real,
                                              .due = clock_.real_for(deadline),
                                              .seen = seen == never ? never : clock_.real_for(seen),
-                                             .queued = *queued});
+                                             .queued = *queued,
+                                             .busy = busy_for(real)});
     if (late != SoundPace::run_ahead) return wait_late(now, deadline, late);
     // Ahead of the clock, to fill the queue: what the program does meanwhile is heard only.
     gather_now_and_then(now);
@@ -74,6 +79,19 @@ Nanos RealTimePacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
             return arrived;
         }
     }
+}
+
+// A slow frame keeps the queue fuller for a while only, so that a reader at rest after a page
+// turn hears the next press as soon as before.
+void RealTimePacer::host_busy(Nanos span) {
+    const Nanos real = side_.real_now();
+    if (span < busy_for(real)) return;
+    busy_ = std::min(span, most_host_busy);
+    busy_at_ = real;
+}
+
+Nanos RealTimePacer::busy_for(Nanos real) const {
+    return real - busy_at_ < busy_memory ? busy_ : 0;
 }
 
 void RealTimePacer::pace(Nanos now) {

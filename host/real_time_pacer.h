@@ -48,8 +48,12 @@ class RealTimePacer {
     Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen);
     // As Host::pace: sleeps while emulated time runs ahead of the real clock.
     void pace(Nanos now);
+    // The host spent `span` of real time on its own work (drawing a frame); the sound queue is
+    // kept full enough to outlast the longest such span of the last few seconds.
+    void host_busy(Nanos span);
 
   private:
+    Nanos busy_for(Nanos real) const;
     void sleep_until_real(Nanos real_target, Nanos stamp);
     // Sleeps until `late` past the real time of `deadline`, or until input arrives.
     Nanos wait_late(Nanos now, Nanos deadline, Nanos late);
@@ -59,6 +63,8 @@ class RealTimePacer {
     PaceClock clock_;
     SoundPace sound_pace_;
     Nanos last_gather_ = 0; // real time
+    Nanos busy_ = 0;        // the longest span of the host's own work of late
+    Nanos busy_at_ = 0;     // real time
 };
 
 } // namespace zq::host

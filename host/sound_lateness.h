@@ -13,6 +13,9 @@ struct SoundWait {
     Nanos due = 0;      // when the deadline falls due
     Nanos seen = never; // when the program next sees something change (never: not before input)
     Nanos queued = 0;   // how long the queued sound plays
+    // How long the host itself may be busy between two wakes (drawing a frame, say): the queue
+    // is kept that much fuller, so that it outlasts the host's own work.
+    Nanos busy = 0;
 };
 
 // The queue is refilled before it is down to this: one of the device's pieces and room for a

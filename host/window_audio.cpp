@@ -1,5 +1,6 @@
 #include "host/window_audio.h"
 
+#include "host/pace_clock.h"
 #include "host/sound_lateness.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 // listener soon, and no smaller, as each costs its thread a wake-up.
 constexpr int device_frames = 1024;
 constexpr int audio_bytes_per_frame = 4;
+// Silence for this long closes the device: long enough that music the program stops and starts
+// again (a restart, a new song) keeps it.
+constexpr Nanos quiet_close = 2 * seconds;
 
 std::size_t audio_bytes_for(Nanos duration) {
     return static_cast<std::size_t>(duration * audio_rate / seconds) * audio_bytes_per_frame;
@@ -37,8 +41,25 @@ SDL_AudioDeviceID open_device() {
 // Opens the device, or says once that there is none and stays silent. SDL's reason would only
 // say the same in the sound library's words.
 WindowAudio::WindowAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open_device();
-    if (!device_) std::fputs("no sound device found: the reader runs silent\n", stderr);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) open();
+    have_sound_ = device_ != 0;
+    if (!have_sound_) std::fputs("no sound device found: the reader runs silent\n", stderr);
+}
+
+void WindowAudio::open() {
+    device_ = open_device();
+    end_ = -1;
+    sound_ends_ = real_now();
+}
+
+Nanos WindowAudio::quiet_from() const {
+    return device_ ? sound_ends_ + quiet_close : never;
+}
+
+void WindowAudio::close_if_quiet(Nanos real) {
+    if (!device_ || real < quiet_from()) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
 WindowAudio::~WindowAudio() {
@@ -64,7 +85,9 @@ std::optional<Nanos> WindowAudio::queued() const {
 }
 
 void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
-    if (!device_ || stereo.empty()) return;
+    if (!have_sound_ || stereo.empty()) return;
+    if (!device_) open();
+    if (!device_) return;
     const Nanos length = static_cast<Nanos>(stereo.size() / 2) * seconds / audio_rate;
     const bool continues = end_ >= 0 && std::abs(now - end_) <= 2 * milliseconds;
     end_ = now + length;
@@ -86,6 +109,7 @@ void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
     SDL_QueueAudio(device_, stereo.data(),
                    static_cast<Uint32>(stereo.size() * sizeof(std::int16_t)));
     const Nanos ahead = queued_time();
+    sound_ends_ = real_now() + ahead;
     most_queued_ = std::max(most_queued_, ahead);
     queued_sum_ += ahead;
     ++pieces_;

@@ -1,7 +1,9 @@
 #pragma once
 // The window's sound: SDL's audio device, fed through a short queue that the pacer keeps filled
-// (host/sound_lateness.h). Without
-// a device it says so in one line, with none of the sound library's own noise, and stays silent.
+// (host/sound_lateness.h). The device opens with the window and closes once it has played
+// nothing but silence for a while, as its thread would go on waking to play more; the next sound
+// opens it again behind a lead of silence, so that its first notes are not late. Without a device
+// it says so in one line, with none of the sound library's own noise, and stays silent.
 // With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
 // gaps the listener heard, the backlogs it dropped and the most sound it had queued.
 #include "host/host.h"
@@ -28,11 +30,21 @@ class WindowAudio {
     // How long the queued sound plays; nullopt without a device, or before the first sound.
     std::optional<Nanos> queued() const;
 
+    // The real time (host/pace_clock.h) at which the device has played silence long enough to be
+    // closed; never while it is closed.
+    Nanos quiet_from() const;
+    // Closes the device if it is quiet by `real`.
+    void close_if_quiet(Nanos real);
+
   private:
     Nanos queued_time() const;
+    void open();
 
     QuietAlsa quiet_alsa_;
     SDL_AudioDeviceID device_ = 0;
+    bool have_sound_ = false; // the subsystem started and a device opened once
+    // When the sound handed over last ends, in real time.
+    Nanos sound_ends_ = 0;
     // Where the sound handed over so far ends, in emulated time; a piece that starts there
     // continues the stream, so an empty queue before it is a gap the listener heard.
     Nanos end_ = -1;

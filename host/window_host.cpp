@@ -1,5 +1,6 @@
 #include "host/window_host.h"
 
+#include "host/pace_clock.h"
 #include "host/window_audio.h"
 #include "host/window_input.h"
 #include "host/window_pace.h"
@@ -10,9 +11,8 @@
 
 namespace zq::host {
 
-// The screen starts SDL and ends it, so it comes first. The sound device opens with the window:
-// by the time music starts it is already playing, so the first notes are neither late nor piled
-// up while the device gets going.
+// The screen starts SDL and ends it, so it comes first. The sound device opens with the window,
+// so that a missing one is reported at the start.
 struct WindowHost::Parts {
     explicit Parts(const WindowOptions& options)
         : screen(options.title, options.capture_folder,
@@ -31,8 +31,10 @@ WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(o
 
 WindowHost::~WindowHost() = default;
 
+// A program polls many times between two wakes: a look at the window every few milliseconds
+// keeps its input as fresh, at a fraction of the calls.
 bool WindowHost::poll_input(Nanos now, InputEvent& event) {
-    if (!parts_->input.due(now)) parts_->pacer.gather(now);
+    if (!parts_->input.due(now)) parts_->pacer.gather_now_and_then(now);
     return parts_->input.poll(now, event);
 }
 
@@ -55,7 +57,9 @@ void WindowHost::input_idle(Nanos now) {
 void WindowHost::present(const Frame& frame, Nanos now) {
     // Shown at its own time, not early while the emulated clock runs ahead.
     pace(now);
+    const Nanos start = real_now();
     parts_->screen.show(frame);
+    parts_->pacer.host_busy(real_now() - start);
 }
 
 // Console text goes to standard output too, so that what the program said last is still there to

@@ -1,6 +1,6 @@
 #pragma once
 // The window's side of real-time pacing (host/real_time_pacer.h): the steady clock, SDL's event
-// queue to sleep on, and the sound device's queue.
+// queue to sleep on, and the sound device's queue, which a long sleep closes once it is quiet.
 #include "host/real_time_pacer.h"
 #include "host/window_audio.h"
 #include "host/window_input.h"
@@ -14,7 +14,7 @@ class WindowPaceSide final : public PacerSide {
     // Events are gathered at this real-time grain while the program computes.
     static constexpr Nanos gather_grain = 4 * milliseconds;
 
-    WindowPaceSide(WindowInput& input, const WindowAudio& audio) : input_(input), audio_(audio) {}
+    WindowPaceSide(WindowInput& input, WindowAudio& audio) : input_(input), audio_(audio) {}
 
     Nanos real_now() const override;
     void gather(Nanos stamp) override { input_.gather(stamp); }
@@ -26,7 +26,7 @@ class WindowPaceSide final : public PacerSide {
 
   private:
     WindowInput& input_;
-    const WindowAudio& audio_;
+    WindowAudio& audio_;
     SDL_Event event_{}; // what the last sleep woke to
 };
 

@@ -26,6 +26,9 @@ TEST(SoundPace, SleepsWhileTheQueueLastsWithinItsBounds) {
              Case{"not past what the program sees",
                   {.now = 0, .due = 5 * ms, .seen = 12 * ms, .queued = low + 25 * ms},
                   7 * ms},
+             Case{"a busy host keeps that much more queued",
+                  {.now = 0, .due = 5 * ms, .queued = low + 25 * ms, .busy = 10 * ms},
+                  10 * ms},
              Case{"behind the clock: catches up", {.now = 9 * ms, .due = 5 * ms, .queued = 0}, 0},
              Case{"down to the low mark by then",
                   {.now = 0, .due = 5 * ms, .queued = low + 3 * ms},
@@ -46,6 +49,12 @@ TEST(SoundPace, FillsAShortQueueUpToTheFullMark) {
     EXPECT_EQ(pace.lateness(wait), sound_queue_full - sound_queue_low - wait.due);
     wait.queued = sound_queue_full - ms; // full once: sleeps again until the low mark
     EXPECT_GT(pace.lateness(wait), 0);
+
+    SoundPace busy_host;
+    wait = {.now = 0, .due = 5 * ms, .queued = sound_queue_low + ms, .busy = 5 * ms};
+    EXPECT_EQ(busy_host.lateness(wait), SoundPace::run_ahead) << "short of the raised low mark";
+    wait.queued = sound_queue_full + ms;
+    EXPECT_EQ(busy_host.lateness(wait), SoundPace::run_ahead) << "short of the raised full mark";
 }
 
 } // namespace

@@ -300,7 +300,7 @@ road_check_sound() {
         local levels
         levels=$("$road_levels" "$road_sound" "$a" "$b") || road_fail "cannot measure $road_sound"
         local windows heard rms peak
-        read -r windows heard rms peak <<<"$levels"
+        read -r windows heard rms peak _ <<<"$levels"
         road_log "sound $from..$to: $heard of $windows quarter seconds heard, rms $rms, peak $peak"
         case $kind in
         # Music has rests, but most of it sounds.

@@ -1,8 +1,10 @@
 // zq49-sound-levels FILE FROM TO: how loud a stretch of raw 16-bit stereo sound is (the file that
 // SDL's disk audio driver writes), from byte FROM to byte TO.
 //
-// Prints four numbers: the quarter seconds in the stretch, how many of them are heard (RMS at or
-// above -60 dB of full scale), the RMS over the whole stretch and its peak, both in sample units.
+// Prints five numbers: the quarter seconds in the stretch, how many of them are heard (RMS at or
+// above -60 dB of full scale), the RMS over the whole stretch and its peak, both in sample units,
+// and the milliseconds from FROM to the end of the last frame that makes any sound (0: none does),
+// for the time from a press to silence.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,9 @@ namespace {
 constexpr long bytes_per_frame = 4;
 constexpr long frames_per_window = 48'000 / 4;
 constexpr double heard_rms = 32768.0 / 1000.0; // -60 dBFS
+// A resampling sound server may leave a least significant bit or two of noise in silence.
+constexpr int noise_floor = 2;
+constexpr double frames_per_ms = 48.0;
 
 struct Levels {
     long windows = 0;
@@ -24,6 +29,7 @@ struct Levels {
     double sum_of_squares = 0;
     long samples = 0;
     int peak = 0;
+    long last_sound = 0; // samples from FROM to the end of the last one above the noise floor
 };
 
 bool parse_offset(const char* text, long& value) {
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
             const int s = window[static_cast<std::size_t>(i)];
             squares += static_cast<double>(s) * s;
             levels.peak = std::max(levels.peak, std::abs(s));
+            if (std::abs(s) > noise_floor) levels.last_sound = levels.samples + i + 1;
         }
         levels.sum_of_squares += squares;
         levels.samples += got;
@@ -70,7 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zq49-sound-levels: %s has no sound from byte %ld\n", argv[1], from);
         return 1;
     }
-    std::printf("%ld %ld %.1f %d\n", levels.windows, levels.heard,
-                std::sqrt(levels.sum_of_squares / static_cast<double>(levels.samples)),
-                levels.peak);
+    const long last_frame = (levels.last_sound + 1) / 2;
+    std::printf("%ld %ld %.1f %d %.1f\n", levels.windows, levels.heard,
+                std::sqrt(levels.sum_of_squares / static_cast<double>(levels.samples)), levels.peak,
+                static_cast<double>(last_frame) / frames_per_ms);
 }
