@@ -23,7 +23,15 @@ std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const Mat
 
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint32_t here = nodes[i].price;
+        // Whether the literal, a short copy or a coarse offer wins is too random for a branch to
+        // predict, so those take a select and a store; along the lengths of a long match the
+        // offers win or lose in runs, which a branch predicts well.
         auto offer = [&](std::size_t to, std::uint32_t cost, Step step) {
+            Node& node = nodes[to];
+            const Node offered{cost, step};
+            node = cost < node.price ? offered : node;
+        };
+        auto offer_in_run = [&](std::size_t to, std::uint32_t cost, Step step) {
             if (cost < nodes[to].price) nodes[to] = {cost, step};
         };
         offer(i + 1, here + costs.literal(data[i]), {1, 0});
@@ -48,8 +56,8 @@ std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const Mat
                           {static_cast<std::uint16_t>(last), match.distance});
             } else {
                 for (unsigned length = next_length; length <= last; ++length)
-                    offer(i + length, base + costs.length(length),
-                          {static_cast<std::uint16_t>(length), match.distance});
+                    offer_in_run(i + length, base + costs.length(length),
+                                 {static_cast<std::uint16_t>(length), match.distance});
             }
             next_length = match.length + 1u;
         }
