@@ -162,7 +162,8 @@ async function idleFigures(url, { name, road, music }) {
 
         const session = await reader.page.createCDPSession();
         await session.send('Performance.enable', { timeDomain: 'timeTicks' });
-        const count = () => reader.page.evaluate(() => ({ frames: window.zq49.frames, ...window.zq49.audio }));
+        const count = () =>
+            reader.page.evaluate(() => ({ frames: window.zq49.frames, looks: window.zq49.idle, ...window.zq49.audio }));
         const before = await metrics(session);
         const startCount = await count();
         await delay(windowSeconds * 1000);
@@ -176,6 +177,7 @@ async function idleFigures(url, { name, road, music }) {
             script: share('ScriptDuration'),
             seconds,
             framesPerSecond: (endCount.frames - startCount.frames) / seconds,
+            looksPerSecond: (endCount.looks - startCount.looks) / seconds,
             played: endCount.played - startCount.played,
             dropped: endCount.dropped - startCount.dropped,
         };
@@ -186,11 +188,12 @@ async function printIdle(url) {
     const rows = [];
     for (const idle of idleRoads) rows.push({ ...idle, ...(await idleFigures(url, idle)) });
     console.log(`\nMain thread in the idle menu (CDP Performance.getMetrics over ${windowSeconds} s, % of one core)`);
-    console.log('                        task    script   frames/s   worklet played  dropped');
+    console.log('                        task    script   frames/s    looks/s   worklet played  dropped');
     for (const row of rows) {
         const line =
             `  ${row.name.padEnd(18)}${row.task.toFixed(2).padStart(7)} %${row.script.toFixed(2).padStart(7)} %` +
-            `${row.framesPerSecond.toFixed(1).padStart(11)}${String(row.played).padStart(17)}${String(row.dropped).padStart(9)}`;
+            `${row.framesPerSecond.toFixed(1).padStart(11)}${row.looksPerSecond.toFixed(1).padStart(11)}` +
+            `${String(row.played).padStart(17)}${String(row.dropped).padStart(9)}`;
         console.log(line);
     }
     for (const row of rows) console.log(`  aim ${row.name}: <= ${row.aim} % (${verdict(row.task, row.aim)})`);

@@ -13,7 +13,8 @@
 #     profile;
 #   - the page's main-thread CPU (the browser's TaskDuration and ScriptDuration) in the idle
 #     menu over ZQ49_WEB_IDLE_SECONDS (default 20), with music (the main road's start) and
-#     without (the touch road's), and the sound worklet's frames played and dropped meanwhile.
+#     without (the touch road's), with the frames presented and the program's looks for input
+#     (zq49.idle) per second, and the sound worklet's frames played and dropped meanwhile.
 # Other work on the machine shows in the times: note the load printed first and last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
