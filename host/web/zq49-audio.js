@@ -1,7 +1,8 @@
 // The page's sound: the kits' 16-bit stereo, posted by the page as it comes, played from a queue.
 // A queue that starts (or starved) gets a little silence first; one that grew far too long is
 // dropped, so that sound stays in step with the picture. Every few blocks the page hears how
-// much was played and dropped, and how loud the last quarter second was.
+// much was played and dropped, and how loud the last quarter second was, when that changed: a
+// silent worklet leaves the page's main thread alone.
 const reportEvery = 8;    // blocks of 128 frames
 const peakBlocks = 94;    // 250 ms of blocks at 48 kHz
 
@@ -17,6 +18,7 @@ class Zq49Player extends AudioWorkletProcessor {
     this.dropped = 0;
     this.peaks = new Uint16Array(peakBlocks);
     this.block = 0;
+    this.reported = {played: 0, dropped: 0, peak: 0};
     this.port.onmessage = (message) => this.take(message.data);
   }
 
@@ -65,14 +67,16 @@ class Zq49Player extends AudioWorkletProcessor {
     left.fill(0, i);
     right.fill(0, i);
     this.peaks[this.block % peakBlocks] = peak;
-    if (++this.block % reportEvery === 0) {
-      this.port.postMessage({
-        played: this.played,
-        dropped: this.dropped,
-        peak: Math.max(...this.peaks),
-      });
-    }
+    if (++this.block % reportEvery === 0) this.report();
     return true;
+  }
+
+  report() {
+    const now = {played: this.played, dropped: this.dropped, peak: Math.max(...this.peaks)};
+    const last = this.reported;
+    if (now.played === last.played && now.dropped === last.dropped && now.peak === last.peak) return;
+    this.reported = now;
+    this.port.postMessage(now);
   }
 }
 
