@@ -10,18 +10,23 @@ import { freshFolder, options } from './test-run.mjs';
 
 const roadFile = (name) => new URL(`../${name}.road`, import.meta.url).pathname;
 
-export async function startRoadTest(cleanups, roads) {
+// The scripted runs must end with EXITCODE.
+export async function startRoadTest(cleanups, roads, { exitCode = '0' } = {}) {
     const opt = options(['site', 'tool', 'issue', 'work', 'out']);
     const work = freshFolder(opt.work);
     freshFolder(opt.out);
     const scriptedRun = join(work, 'scripted-run');
     freshRunFolder(opt.issue, scriptedRun);
-    for (const road of roads) runScripted(opt.tool, roadFile(road), scriptedRun, join(work, road));
+    const said = {};
+    for (const road of roads) said[road] = runScripted(opt.tool, roadFile(road), scriptedRun, join(work, road), exitCode);
     const site = await serveSite(opt.site, join(work, 'server.log'));
     cleanups.push(() => site.close());
     return {
         work,
         scriptedRun,
+        url: site.url,
+        out: opt.out,
+        said, // each scripted run's standard error
         // The road on a new page of BROWSER, to the reader's end; the page's ReaderPage.
         async follow(browser, road, { touch = false } = {}) {
             const log = join(work, `${road}-page.log`);

@@ -1,5 +1,5 @@
 // The scripted host's half of a road: `zq49 script` in a folder that holds the issue.
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -12,12 +12,16 @@ export function freshRunFolder(issueDir, folder) {
     for (const name of issueFiles) copyFileSync(join(issueDir, name), join(folder, name));
 }
 
-// Runs ROAD in RUNFOLDER with the shots in OUTDIR; the reader must end with code 0.
-export function runScripted(tool, road, runFolder, outDir) {
+// Runs ROAD in RUNFOLDER with the shots in OUTDIR; the reader must end with EXITCODE. Returns
+// what the run said on standard error (a failed reader's reason), which is passed on too.
+export function runScripted(tool, road, runFolder, outDir, exitCode = '0') {
     rmSync(outDir, { recursive: true, force: true });
-    execFileSync(tool, ['script', road, outDir], { cwd: runFolder, stdio: ['ignore', 'ignore', 'inherit'] });
+    const run = spawnSync(tool, ['script', road, outDir], { cwd: runFolder, stdio: ['ignore', 'ignore', 'pipe'] });
+    process.stderr.write(run.stderr);
+    if (run.status !== 0) throw new Error(`zq49 script ${road} failed (${run.status ?? run.signal})`);
     const code = readFileSync(join(outDir, 'exit-code'), 'utf8').trim();
-    if (code !== '0') throw new Error(`the scripted run of ${road} ended with code ${code}`);
+    if (code !== exitCode) throw new Error(`the scripted run of ${road} ended with code ${code}`);
+    return run.stderr.toString('utf8');
 }
 
 // The files the reader wrote into a run folder.
