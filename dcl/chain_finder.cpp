@@ -37,8 +37,7 @@ class Pairs {
 class Chains final : public MatchFinder {
   public:
     Chains(unsigned window, SearchLimits limits, unsigned hash_bits)
-        : window_(window), limits_(limits), bits_(std::min(hash_bits, 15u)),
-          near_bits_(hash_bits),
+        : window_(window), limits_(limits), bits_(std::min(hash_bits, 15u)), near_bits_(hash_bits),
           nearest_(std::size_t{1} << near_bits_, empty), heads_(std::size_t{1} << bits_, empty),
           links_(window, empty) {}
 
@@ -59,8 +58,8 @@ class Chains final : public MatchFinder {
             unsigned length = 2;
             if (distance - 1 < reach && three_at(here - distance) == three) {
                 length = common_length(here - distance, here, 3, limit);
-                out.push_back({static_cast<std::uint16_t>(length),
-                               static_cast<std::uint16_t>(distance)});
+                out.push_back(
+                    {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
             }
             near = now;
             const std::uint32_t four = load_32(here);
@@ -112,8 +111,7 @@ class Chains final : public MatchFinder {
     unsigned search(const std::uint8_t* here, std::int64_t position, unsigned limit, unsigned best,
                     Position32 p, std::vector<Match>& out) const {
         const Position32 now = static_cast<Position32>(position);
-        const Position32 reach =
-            static_cast<Position32>(std::min<std::int64_t>(window_, position));
+        const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
         const unsigned good_enough = std::min(limit, limits_.nice_length);
         const std::uint8_t* links = reinterpret_cast<const std::uint8_t*>(links_.data());
         const std::size_t mask = window_ - 1;
@@ -128,8 +126,8 @@ class Chains final : public MatchFinder {
                 const unsigned length = common_length(candidate, here, 0, limit);
                 if (length > best) {
                     best = length;
-                    out.push_back({static_cast<std::uint16_t>(length),
-                                   static_cast<std::uint16_t>(distance)});
+                    out.push_back(
+                        {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
                     if (length >= good_enough) break;
                 }
             }
@@ -146,7 +144,7 @@ class Chains final : public MatchFinder {
     unsigned near_bits_;
     std::vector<Position32> nearest_; // the latest position of each 3-byte prefix (by hash)
     std::vector<Position32> heads_;   // of each 4-byte prefix (by hash), which heads its chain
-    std::vector<Position32> links_; // by position modulo the window
+    std::vector<Position32> links_;   // by position modulo the window
     Pairs pairs_;
 };
 

@@ -225,7 +225,8 @@ struct Imploder::State {
             output.position = reached;
             lead_from = from;
         }
-        if (lead) follow(*lead, lead_from, lead == &outputs.front() ? outputs.back() : outputs.front());
+        if (lead)
+            follow(*lead, lead_from, lead == &outputs.front() ? outputs.back() : outputs.front());
         const std::int64_t next = frontier();
         table.drop_front(static_cast<std::size_t>(next - table_origin));
         table_origin = next;

@@ -12,7 +12,8 @@ namespace {
 class Tree {
   public:
     Tree(unsigned window, SearchLimits limits, unsigned hash_bits)
-        : window_(window), limits_(limits), heads_(hash_bits), children_(4 * window, empty_position) {}
+        : window_(window), limits_(limits), heads_(hash_bits),
+          children_(4 * window, empty_position) {}
 
     unsigned enter(const std::uint8_t* here, std::int64_t position, unsigned limit,
                    std::vector<Match>* out) {
@@ -32,7 +33,7 @@ class Tree {
         const Position32 now = static_cast<Position32>(position);
         Position32* smaller = node(now);    // where the next smaller string hangs
         Position32* larger = node(now) + 1; // and the next larger one
-        unsigned smaller_length = 0;               // what they share with the new string
+        unsigned smaller_length = 0;        // what they share with the new string
         unsigned larger_length = 0;
         unsigned best = 2;
         const unsigned tree_limit = std::min(limit, limits_.nice_length);
@@ -51,8 +52,8 @@ class Tree {
                 // Equal as far as the tree looks: the new position takes the old one's place.
                 if (out && tree_limit < limit) length = common_length(there, here, length, limit);
                 if (out && length > best)
-                    out->push_back({static_cast<std::uint16_t>(length),
-                                    static_cast<std::uint16_t>(distance)});
+                    out->push_back(
+                        {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
                 best = std::max(best, length);
                 *smaller = pair[0];
                 *larger = pair[1];
@@ -60,8 +61,8 @@ class Tree {
             }
             if (out && length > best) {
                 best = length;
-                out->push_back({static_cast<std::uint16_t>(length),
-                                static_cast<std::uint16_t>(distance)});
+                out->push_back(
+                    {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
             }
             if (there[length] < here[length]) {
                 *smaller = candidate;
