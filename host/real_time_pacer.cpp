@@ -32,6 +32,11 @@ void RealTimePacer::sleep_until_real(Nanos real_target, Nanos stamp) {
     last_gather_ = side_.real_now();
 }
 
+bool RealTimePacer::poll_input(Nanos now, InputEvent& event) {
+    if (!side_.due(now)) gather_now_and_then(now);
+    return side_.poll(now, event);
+}
+
 Nanos RealTimePacer::wait(Nanos now, Nanos deadline) {
     return wait_late(now, deadline, 0);
 }

@@ -24,6 +24,8 @@ class PacerSide {
     // Whether input is due at `now`, and when the first queued input is (never: none is).
     virtual bool due(Nanos now) const = 0;
     virtual Nanos next_at() const = 0;
+    // The next input due at `now`, if any.
+    virtual bool poll(Nanos now, InputEvent& event) = 0;
     // How long the queued sound plays; nullopt while there is no sound.
     virtual std::optional<Nanos> sound_queued() const = 0;
     // Sleeps for `left` of real time (never: without end) or until something arrives; true when
@@ -42,6 +44,9 @@ class RealTimePacer {
     // The same, at most once a grain of real time.
     void gather_now_and_then(Nanos stamp);
 
+    // As Host::poll_input: a program polls many times between two wakes, and a look for new
+    // input every grain keeps it as fresh, at a fraction of the calls.
+    bool poll_input(Nanos now, InputEvent& event);
     // As Host::wait: sleeps until `deadline` in real time, or until input arrives.
     Nanos wait(Nanos now, Nanos deadline);
     // As Host::wait_for_sound: the same, sleeping on while the queued sound lasts.

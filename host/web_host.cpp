@@ -29,8 +29,7 @@ WebHost::WebHost(WebOptions options) : parts_(std::make_unique<Parts>(options)) 
 WebHost::~WebHost() = default;
 
 bool WebHost::poll_input(Nanos now, InputEvent& event) {
-    if (!parts_->input.due(now)) parts_->pacer.gather_now_and_then(now);
-    return parts_->input.poll(now, event);
+    return parts_->pacer.poll_input(now, event);
 }
 
 Nanos WebHost::wait(Nanos now, Nanos deadline) {

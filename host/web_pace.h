@@ -23,6 +23,7 @@ class WebPaceSide final : public PacerSide {
     void gather(Nanos stamp) override;
     bool due(Nanos now) const override { return input_.due(now); }
     Nanos next_at() const override { return never; }
+    bool poll(Nanos now, InputEvent& event) override { return input_.poll(now, event); }
     std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
     bool sleep(Nanos left) override;
     bool take_arrival(Nanos stamp) override;

@@ -31,11 +31,8 @@ WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(o
 
 WindowHost::~WindowHost() = default;
 
-// A program polls many times between two wakes: a look at the window every few milliseconds
-// keeps its input as fresh, at a fraction of the calls.
 bool WindowHost::poll_input(Nanos now, InputEvent& event) {
-    if (!parts_->input.due(now)) parts_->pacer.gather_now_and_then(now);
-    return parts_->input.poll(now, event);
+    return parts_->pacer.poll_input(now, event);
 }
 
 Nanos WindowHost::wait(Nanos now, Nanos deadline) {

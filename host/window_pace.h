@@ -20,6 +20,7 @@ class WindowPaceSide final : public PacerSide {
     void gather(Nanos stamp) override { input_.gather(stamp); }
     bool due(Nanos now) const override { return input_.due(now); }
     Nanos next_at() const override { return input_.next_at(); }
+    bool poll(Nanos now, InputEvent& event) override { return input_.poll(now, event); }
     std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
     bool sleep(Nanos left) override;
     bool take_arrival(Nanos stamp) override;

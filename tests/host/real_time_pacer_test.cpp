@@ -17,6 +17,7 @@ class FakeSide final : public PacerSide {
     void gather(Nanos) override {}
     bool due(Nanos now) const override { return input_at && *input_at <= now; }
     Nanos next_at() const override { return never; }
+    bool poll(Nanos, InputEvent&) override { return false; } // the tests watch due() alone
     std::optional<Nanos> sound_queued() const override { return std::nullopt; }
     bool sleep(Nanos left) override {
         if (arrives_in && *arrives_in < left) {
