@@ -17,7 +17,9 @@ class Tree {
 
     unsigned enter(const std::uint8_t* here, std::int64_t position, unsigned limit,
                    std::vector<Match>* out) {
-        return descend(here, position, limit, heads_.replace(here, position), out);
+        const Position32 root = heads_.replace(here, position);
+        return out ? descend<true>(here, position, limit, root, out)
+                   : descend<false>(here, position, limit, root, out);
     }
 
   private:
@@ -28,6 +30,7 @@ class Tree {
 
     // Splits the tree under `candidate` around the new string at `position`, which becomes its
     // root.
+    template <bool search>
     unsigned descend(const std::uint8_t* here, std::int64_t position, unsigned limit,
                      Position32 candidate, std::vector<Match>* out) {
         const Position32 now = static_cast<Position32>(position);
@@ -36,6 +39,7 @@ class Tree {
         unsigned smaller_length = 0;        // what they share with the new string
         unsigned larger_length = 0;
         unsigned best = 2;
+        std::size_t count = 0;
         const unsigned tree_limit = std::min(limit, limits_.nice_length);
         for (unsigned tries = limits_.depth;; --tries) {
             const Position32 distance = distance_to(candidate, position, window_);
@@ -50,38 +54,40 @@ class Tree {
                 common_length(there, here, std::min(smaller_length, larger_length), tree_limit);
             if (length >= tree_limit) {
                 // Equal as far as the tree looks: the new position takes the old one's place.
-                if (out && tree_limit < limit) length = common_length(there, here, length, limit);
-                if (out && length > best)
-                    out->push_back(
-                        {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
-                best = std::max(best, length);
+                if constexpr (search) {
+                    if (tree_limit < limit) length = common_length(there, here, length, limit);
+                    offer(length, distance, count, best);
+                }
                 *smaller = pair[0];
                 *larger = pair[1];
                 break;
             }
-            if (out && length > best) {
-                best = length;
-                out->push_back(
-                    {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
-            }
-            if (there[length] < here[length]) {
-                *smaller = candidate;
-                smaller = pair + 1;
-                smaller_length = length;
-            } else {
-                *larger = candidate;
-                larger = pair;
-                larger_length = length;
-            }
-            candidate = *(there[length] < here[length] ? smaller : larger);
+            if constexpr (search) offer(length, distance, count, best);
+            // Which side the candidate goes to is as random: selects, not branches.
+            const bool less = there[length] < here[length];
+            Position32*& side = less ? smaller : larger;
+            *side = candidate;
+            side = pair + less;
+            (less ? smaller_length : larger_length) = length;
+            candidate = pair[less];
         }
+        if constexpr (search) out->insert(out->end(), found_.begin(), found_.begin() + count);
         return best > 2 ? best : 0;
+    }
+
+    // Keeps the match when it is longer than any before it. Whether it is depends on the data too
+    // randomly to branch on, so it is always written and only counted when it is.
+    void offer(unsigned length, Position32 distance, std::size_t& count, unsigned& best) {
+        found_[count] = {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)};
+        count += length > best;
+        best = std::max(best, length);
     }
 
     unsigned window_;
     SearchLimits limits_;
     PrefixHeads heads_;
     std::vector<Position32> children_; // smaller and larger subtree of each position's slot
+    std::array<Match, format::max_copy_length> found_; // one search's matches, by length
 };
 
 } // namespace
