@@ -26,6 +26,9 @@ struct ImplodeOptions {
     LiteralMode mode = LiteralMode::Auto;
     unsigned dictionary = 4096; // the window in bytes: 1024, 2048 or 4096
     unsigned level = default_level;
+    // Above 1, the levels that take the cheapest path (3 to 9) search the next block on a thread of
+    // their own while they parse this one. The stream is the same either way.
+    unsigned threads = 1;
 };
 
 // Takes the next bytes of a stream; may throw to stop the encoding.

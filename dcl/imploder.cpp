@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <optional>
 #include <stdexcept>
 
@@ -47,6 +48,33 @@ unsigned limit_at(std::int64_t position, std::int64_t end) {
     return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
 }
 
+// Where a search of positions has got to.
+struct SearchPoint {
+    std::int64_t next;       // the first position not yet searched
+    std::int64_t skip_until; // positions before this lie inside a long match: entered, not searched
+};
+
+// Searches `data`, whose first byte is position `origin` and which ends at `end`, from `point` up
+// to `stop` into `table`. A match of `nice` bytes or more is long enough: the positions that it
+// covers are only entered.
+SearchPoint search_range(MatchFinder& finder, const std::uint8_t* data, std::int64_t origin,
+                         std::int64_t end, SearchPoint point, std::int64_t stop, unsigned nice,
+                         MatchTable& table) {
+    for (; point.next < stop; ++point.next) {
+        const std::int64_t position = point.next;
+        const std::uint8_t* here = data + (position - origin);
+        const unsigned limit = limit_at(position, end);
+        if (position < point.skip_until) {
+            finder.skip(here, position, limit);
+        } else if (const unsigned best = finder.find(here, position, limit, table.next_position());
+                   best >= nice) {
+            point.skip_until = position + best;
+        }
+        table.end_position();
+    }
+    return point;
+}
+
 // One literal mode's stream: its prices, its encoder and where its parse has got to.
 struct Output {
     Output(bool ascii, unsigned bits, ImplodeWriter writer)
@@ -72,7 +100,8 @@ struct Imploder::State {
         : settings(settings_of(options.level)), window(options.dictionary),
           finder(make_match_finder(window, settings.search, expected_size)),
           choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level),
-          follow_leader(options.mode == LiteralMode::Auto && options.level == smallest_level) {
+          follow_leader(options.mode == LiteralMode::Auto && options.level == smallest_level),
+          search_ahead(options.threads > 1 && settings.parse != ParseKind::Lazy) {
         const unsigned bits = dictionary_bits(options.dictionary);
         if (options.mode != LiteralMode::Binary && options.mode != LiteralMode::Ascii &&
             options.mode != LiteralMode::Auto)
@@ -85,7 +114,12 @@ struct Imploder::State {
             lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length,
                          settings.search.depth);
         buffer.reserve(
-            static_cast<std::size_t>(window + 3 * block_size + parse_margin + lookahead));
+            static_cast<std::size_t>(window + 4 * block_size + parse_margin + lookahead));
+    }
+
+    // The search ahead must not outlive what it uses.
+    ~State() {
+        if (ahead.valid()) ahead.wait();
     }
 
     const LevelSettings& settings;
@@ -103,13 +137,19 @@ struct Imploder::State {
     // The input from `origin` on: a window of history, then what is not yet encoded.
     std::vector<std::uint8_t> buffer;
     std::int64_t origin = 0;
-    // The optimal parse's matches, from `table_origin` up to `searched`.
+    // The optimal parse's matches, from `table_origin` up to `searched.next`.
     MatchTable table;
     std::int64_t table_origin = 0;
-    std::int64_t searched = 0;
-    std::int64_t skip_until = 0; // positions before this lie inside a long match
+    SearchPoint searched{0, 0};
+    // The search of the next block, while this one is parsed: it alone uses the finder and
+    // `ahead_table` until it is settled, and the buffer stays as it is.
+    bool search_ahead;
+    std::future<SearchPoint> ahead;
     OptimalParser optimal{settings.parse == ParseKind::Coarse};
     bool finished = false;
+    // Last and on cache lines of its own: the search ahead writes to it at every position, while
+    // the parse reads the members before it.
+    alignas(64) MatchTable ahead_table;
 
     std::int64_t end() const { return origin + static_cast<std::int64_t>(buffer.size()); }
     const std::uint8_t* at(std::int64_t position) const {
@@ -120,9 +160,22 @@ struct Imploder::State {
         for (const auto& output : outputs) least = std::min(least, output.position);
         return least;
     }
-    bool round_ready() const { return end() - frontier() >= block_size + parse_margin + lookahead; }
+    // Searching ahead needs the next block at hand too.
+    bool round_ready() const {
+        return end() - frontier() >= (search_ahead ? 2 : 1) * block_size + parse_margin + lookahead;
+    }
+
+    // Takes in what the search ahead found and lets go of the history before the window.
+    void settle() {
+        if (ahead.valid()) {
+            searched = ahead.get();
+            table.append(ahead_table);
+        }
+        drop_history();
+    }
 
     void round(bool last) {
+        settle();
         if (lazy) {
             lazy_round(last);
         } else {
@@ -130,7 +183,6 @@ struct Imploder::State {
         }
         for (auto& output : outputs) output.flush();
         if (choose_early && outputs.size() == 2) drop_worse_mode();
-        drop_history();
     }
 
     // Bits per byte so far, compared without division.
@@ -159,19 +211,18 @@ struct Imploder::State {
     }
 
     void search_up_to(std::int64_t stop) {
-        const unsigned nice = settings.search.nice_length;
-        for (; searched < stop; ++searched) {
-            const std::uint8_t* here = at(searched);
-            const unsigned limit = limit_at(searched, end());
-            if (searched < skip_until) {
-                finder->skip(here, searched, limit);
-            } else if (const unsigned best =
-                           finder->find(here, searched, limit, table.next_position());
-                       best >= nice) {
-                skip_until = searched + best;
-            }
-            table.end_position();
-        }
+        searched = search_range(*finder, buffer.data(), origin, end(), searched, stop,
+                                settings.search.nice_length, table);
+    }
+
+    // Starts the search of the positions from `searched.next` on that a block further has room
+    // for, all of whose matches can be as long as the longest copy.
+    void start_search_ahead() {
+        const std::int64_t stop = std::min(searched.next + block_size, end() - lookahead);
+        if (stop <= searched.next) return;
+        ahead =
+            std::async(std::launch::async, search_range, std::ref(*finder), buffer.data(), origin,
+                       end(), searched, stop, settings.search.nice_length, std::ref(ahead_table));
     }
 
     // Which output leads: the one with fewer bits per byte so far (binary when even).
@@ -203,6 +254,7 @@ struct Imploder::State {
     void optimal_round(bool last) {
         const std::int64_t parse_end = last ? end() : frontier() + block_size + parse_margin;
         search_up_to(parse_end);
+        if (search_ahead && !last) start_search_ahead();
         const std::int64_t keep = last ? parse_end : parse_end - parse_margin;
         // At the smallest level with both modes, after the first block, only the leader is parsed
         // and the other follows its path; the other still ends whole, so that smaller() may pick
@@ -251,6 +303,7 @@ void Imploder::write(std::span<const std::uint8_t> bytes) {
     State& s = *state_;
     if (s.finished) throw std::logic_error("the stream is finished");
     while (!bytes.empty()) {
+        s.settle();
         const std::size_t piece = std::min<std::size_t>(bytes.size(), block_size);
         s.buffer.insert(s.buffer.end(), bytes.begin(), bytes.begin() + piece);
         bytes = bytes.subspan(piece);

@@ -12,6 +12,15 @@ void MatchTable::drop_front(std::size_t count) {
     for (auto& start : starts_) start -= first;
 }
 
+void MatchTable::append(MatchTable& next) {
+    const auto offset = static_cast<std::uint32_t>(matches_.size());
+    matches_.insert(matches_.end(), next.matches_.begin(), next.matches_.end());
+    for (auto start = next.starts_.begin() + 1; start != next.starts_.end(); ++start)
+        starts_.push_back(*start + offset);
+    next.starts_.assign(1, 0);
+    next.matches_.clear();
+}
+
 std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const MatchTable& matches,
                                    std::size_t first, const CostModel& costs,
                                    std::vector<Step>& steps) {

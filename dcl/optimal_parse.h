@@ -25,6 +25,8 @@ class MatchTable {
     void end_position() { starts_.push_back(static_cast<std::uint32_t>(matches_.size())); }
     // Forgets the first `count` positions.
     void drop_front(std::size_t count);
+    // Takes on the positions of `next`, which follow this table's, and empties it.
+    void append(MatchTable& next);
 
   private:
     std::vector<std::uint32_t> starts_{0};

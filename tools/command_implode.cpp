@@ -1,14 +1,18 @@
-// zq49 implode [--level 1..9 | -1..-9] [--mode binary|ascii|auto] [--dict 1024|2048|4096] [IN
-// [OUT]]: encodes a file as an imploded stream, reading and writing it in pieces.
+// zq49 implode [--level 1..9 | -1..-9] [--mode binary|ascii|auto] [--dict 1024|2048|4096]
+// [--threads N] [IN [OUT]]: encodes a file as an imploded stream, reading and writing it in pieces.
 #include "dcl/implode.h"
 #include "tools/command.h"
 #include "tools/file_io.h"
 #include "tools/streamed_files.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zq::tools {
@@ -51,6 +55,22 @@ std::optional<unsigned> level_of(std::string_view text) {
     return static_cast<unsigned>(text[0] - '0');
 }
 
+// The cores this process may run on, as taskset or a container leaves them.
+unsigned usable_cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// "1" to "64"; nothing for anything else.
+std::optional<unsigned> threads_of(std::string_view text) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc{} || end != text.data() + text.size() || count < 1 || count > 64)
+        return std::nullopt;
+    return count;
+}
+
 // Auto makes both streams, each in a file of its own, and keeps the smaller.
 void implode_file(std::string_view in, std::string_view out, const dcl::ImplodeOptions& options) {
     std::optional<StreamedOutput> binary;
@@ -69,6 +89,7 @@ void implode_file(std::string_view in, std::string_view out, const dcl::ImplodeO
 
 int run_implode(Arguments arguments) {
     dcl::ImplodeOptions options;
+    options.threads = usable_cores();
     std::vector<std::string_view> files;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
@@ -84,7 +105,8 @@ int run_implode(Arguments arguments) {
                                    ? level_of(argument.substr(1))
                                    : std::nullopt) {
             options.level = *level;
-        } else if (argument == "--mode" || argument == "--dict" || argument == "--level") {
+        } else if (argument == "--mode" || argument == "--dict" || argument == "--level" ||
+                   argument == "--threads") {
             if (!has_value) {
                 if (i + 1 == arguments.size())
                     throw UsageError(std::string(argument) + " needs a value");
@@ -94,6 +116,10 @@ int run_implode(Arguments arguments) {
                 options.mode = look_up(mode_names, value, argument).mode;
             } else if (argument == "--dict") {
                 options.dictionary = look_up(dictionary_names, value, argument).size;
+            } else if (argument == "--threads") {
+                const auto threads = threads_of(value);
+                if (!threads) throw UsageError("bad value for --threads: " + std::string(value));
+                options.threads = *threads;
             } else {
                 const auto level = level_of(value);
                 if (!level) throw UsageError("bad value for --level: " + std::string(value));

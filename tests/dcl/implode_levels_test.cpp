@@ -95,6 +95,24 @@ TEST(Imploder, PiecesGiveTheSameStreamAsTheWhole) {
     }
 }
 
+// The search of the next block runs beside the parse only once two blocks are at hand. In long
+// runs it starts inside a long copy, whose positions it must pass over as one search would.
+TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
+    constexpr std::size_t size = 5 * 256 * 1024;
+    Bytes mixed;
+    while (mixed.size() < size) {
+        const Bytes more = across_blocks();
+        mixed.insert(mixed.end(), more.begin(), more.end());
+    }
+    for (const Bytes& input : {mixed, long_runs(size)}) {
+        for (unsigned level = 3; level <= smallest_level; ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(implode(input, {.level = level, .threads = 2}),
+                      implode(input, {.level = level}));
+        }
+    }
+}
+
 TEST(Imploder, AHigherLevelIsNeverLarger) {
     for (const Bytes& input : {prose(40000), across_blocks(), long_runs(20000)}) {
         std::size_t previous = SIZE_MAX;

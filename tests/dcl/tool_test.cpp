@@ -103,6 +103,7 @@ TEST_F(ToolTest, ImplodeLevelsInEitherSpellingExplodeBack) {
         {{"--level=9"}, {"-9"}},
         {{}, {"-6"}},
         {{"-4", "--mode", "binary"}, {"--mode=binary", "--level", "4"}},
+        {{"-9", "--threads", "1"}, {"--threads=3", "-9"}},
     };
     for (const auto& spelling : spellings) {
         for (const auto* options : {&spelling.options, &spelling.same_as}) {
@@ -118,8 +119,13 @@ TEST_F(ToolTest, ImplodeLevelsInEitherSpellingExplodeBack) {
         EXPECT_EQ(explode(read_file(file("a"))).bytes, original);
     }
     EXPECT_LT(read_file(file("a")).size(), original.size() / 2);
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"-0"}, {"--level", "10"}, {"--level=x"}, {"--level"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"-0"},
+                                                {"--level", "10"},
+                                                {"--level=x"},
+                                                {"--level"},
+                                                {"--threads", "0"},
+                                                {"--threads=2x"},
+                                                {"--threads", "65"}}) {
         std::vector<std::string> arguments{"implode"};
         arguments.insert(arguments.end(), bad.begin(), bad.end());
         EXPECT_EQ(run(arguments).exit_code, 2) << bad.front();
