@@ -10,7 +10,7 @@ namespace {
 constexpr int byte_bits = 4;
 // The next position is searched only after a copy shorter than this: a longer copy is seldom beaten
 // there, and on prose the search costs more time than its rare win saves bits.
-constexpr unsigned look_ahead_below = 8;
+constexpr unsigned look_ahead_below = 5;
 // Which copies may give their last byte to the next one: short ones, where a byte is a large share
 // of a copy, and long ones, whose two extra searches cost little beside the positions they skip.
 constexpr unsigned trim_short_below = 5;
