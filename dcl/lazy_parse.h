@@ -20,6 +20,9 @@ class LazyParser {
                unsigned /*depth*/)
         : finder_(finder), costs_(costs), nice_length_(nice_length) {}
 
+    // Prices the parse from here on by `costs`, once the stream's literal mode is settled.
+    void set_costs(const CostModel& costs) { costs_ = costs; }
+
     // Appends steps from `position` (whose byte `here` points at) until they reach `stop` or
     // further; the input is readable up to `end`, which ends it when `stop` is `end`. Returns where
     // the steps end. Every position before that has been entered into the finder.
