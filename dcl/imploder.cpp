@@ -109,10 +109,9 @@ struct Imploder::State {
         if (options.mode != LiteralMode::Ascii) outputs.emplace_back(false, bits, binary);
         if (options.mode != LiteralMode::Binary) outputs.emplace_back(true, bits, ascii);
         // One lazy parse serves both modes; it judges short copies by the text prices when it may
-        // end up in ASCII mode.
+        // end up in ASCII mode, and by the kept mode's once the first block has settled it.
         if (settings.parse == ParseKind::Lazy)
-            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length,
-                         settings.search.depth);
+            lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
         buffer.reserve(
             static_cast<std::size_t>(window + 4 * block_size + parse_margin + lookahead));
     }
@@ -182,7 +181,10 @@ struct Imploder::State {
             optimal_round(last);
         }
         for (auto& output : outputs) output.flush();
-        if (choose_early && outputs.size() == 2) drop_worse_mode();
+        if (choose_early && outputs.size() == 2) {
+            drop_worse_mode();
+            if (lazy) lazy->set_costs(outputs.front().costs);
+        }
     }
 
     // Bits per byte so far, compared without division.

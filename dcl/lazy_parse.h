@@ -16,8 +16,7 @@ class LazyParser {
   public:
     // `costs` decides whether a short copy beats its literals; a copy of `nice_length` bytes is
     // taken without looking further. Every search tries the finder's own depth.
-    LazyParser(MatchFinder& finder, const CostModel& costs, unsigned nice_length,
-               unsigned /*depth*/)
+    LazyParser(MatchFinder& finder, const CostModel& costs, unsigned nice_length)
         : finder_(finder), costs_(costs), nice_length_(nice_length) {}
 
     // Prices the parse from here on by `costs`, once the stream's literal mode is settled.
