@@ -12,23 +12,33 @@ class Pairs {
   public:
     Pairs() : last_(std::size_t{1} << 16, empty) {}
 
-    void find(const std::uint8_t* here, std::int64_t position, std::vector<Match>& out) const {
+    // Appends the nearest earlier occurrence within reach, if any, and enters the position.
+    // Returns the length found (0: none).
+    unsigned find(const std::uint8_t* here, std::int64_t position, std::vector<Match>& out) {
         const std::uint32_t key = pair_at(here);
+        std::uint16_t& last = last_[key];
         const unsigned distance =
-            static_cast<std::uint16_t>(static_cast<std::uint16_t>(position) - last_[key]);
-        if (distance - 1 < format::max_short_copy_distance &&
-            static_cast<std::int64_t>(distance) <= position && pair_at(here - distance) == key)
-            out.push_back({format::min_copy_length, static_cast<std::uint16_t>(distance)});
+            static_cast<std::uint16_t>(static_cast<std::uint16_t>(position) - last);
+        last = static_cast<std::uint16_t>(position);
+        if (distance - 1 >= format::max_short_copy_distance || pair_at(here - distance) != key)
+            return 0;
+        out.push_back({format::min_copy_length, static_cast<std::uint16_t>(distance)});
+        return format::min_copy_length;
     }
     void enter(const std::uint8_t* here, std::int64_t position) {
         last_[pair_at(here)] = static_cast<std::uint16_t>(position);
     }
 
   private:
-    // Far enough before position 0 that no distance from it is in reach before the wrap.
+    // Far enough before position 0 that no distance from it is in reach before the wrap, and so
+    // none reaches before the input's start.
     static constexpr std::uint16_t empty = 0xFFFF - 2 * format::max_short_copy_distance;
     std::vector<std::uint16_t> last_;
 };
+
+// The first 3 of the 4 bytes that load_32 reads.
+constexpr std::uint32_t first_three =
+    std::endian::native == std::endian::little ? 0xFFFFFF : ~0xFFu;
 
 // The nearest match of 3 bytes or more from a table of the latest position of each 3-byte prefix,
 // and the longer ones from chains of the earlier positions of each 4-byte prefix (by hash), nearest
@@ -37,65 +47,60 @@ class Pairs {
 class Chains final : public MatchFinder {
   public:
     Chains(unsigned window, SearchLimits limits, unsigned hash_bits)
-        : window_(window), limits_(limits), bits_(std::min(hash_bits, 15u)), near_bits_(hash_bits),
-          nearest_(std::size_t{1} << near_bits_, empty), heads_(std::size_t{1} << bits_, empty),
-          links_(window, empty) {}
+        : window_(window), mask_(window - 1), limits_(limits), bits_(std::min(hash_bits, 15u)),
+          near_bits_(hash_bits), nearest_(std::size_t{1} << near_bits_, empty),
+          heads_(std::size_t{1} << bits_, empty), links_(window, empty) {}
 
     unsigned find(const std::uint8_t* here, std::int64_t position, unsigned limit,
                   std::vector<Match>& out) override {
-        if (limit < format::min_copy_length) return 0;
-        const std::size_t first = out.size();
-        pairs_.find(here, position, out);
-        unsigned best = out.size() > first ? format::min_copy_length : 0;
-        if (limit >= 4) {
-            const Position32 now = static_cast<Position32>(position);
-            const Position32 reach =
-                static_cast<Position32>(std::min<std::int64_t>(window_, position));
-            // The nearest 3-byte match, which is the cheapest of that length.
-            const std::uint32_t three = three_at(here);
-            Position32& near = nearest_[hash_of(three, near_bits_)];
-            const Position32 distance = now - near;
-            unsigned length = 2;
-            if (distance - 1 < reach && three_at(here - distance) == three) {
-                length = common_length(here - distance, here, 3, limit);
-                out.push_back(
-                    {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
-            }
-            near = now;
-            const std::uint32_t four = load_32(here);
-            Position32& head = heads_[hash_of(four, bits_)];
-            const Position32 latest = head;
-            head = now;
-            best = std::max(best, search(here, position, limit, length, latest, out));
-            links_[static_cast<std::size_t>(position) & (window_ - 1)] = latest;
-        } else if (limit == 3) {
-            best = std::max(best, last_three(here, position, out));
+        if (limit < 4) return find_near_end(here, position, limit, out);
+        const unsigned pair = pairs_.find(here, position, out);
+        const Position32 now = static_cast<Position32>(position);
+        const Position32 reach = position < window_ ? now : window_;
+        // The nearest 3-byte match, which is the cheapest of that length.
+        const std::uint32_t four = load_32(here);
+        Position32& near = nearest_[hash_of(four & first_three, near_bits_)];
+        const Position32 distance = now - near;
+        near = now;
+        unsigned best = 2;
+        if (distance - 1 < reach && ((load_32(here - distance) ^ four) & first_three) == 0) {
+            best = common_length(here - distance, here, 3, limit);
+            out.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(distance)});
         }
-        pairs_.enter(here, position);
-        return best;
+        Position32& head = heads_[hash_of(four, bits_)];
+        const Position32 latest = head;
+        head = now;
+        best = walk(here, now, reach, limit, best, latest, out);
+        links_[now & mask_] = latest;
+        return best > 2 ? best : pair;
     }
 
     void set_depth(unsigned depth) override { depth_ = std::min(depth, limits_.depth); }
 
     void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) override {
         if (limit < format::min_copy_length) return;
+        pairs_.enter(here, position);
+        const Position32 now = static_cast<Position32>(position);
         if (limit >= 4) {
-            const Position32 now = static_cast<Position32>(position);
-            nearest_[hash_of(three_at(here), near_bits_)] = now;
-            Position32& head = heads_[hash_of(load_32(here), bits_)];
-            links_[static_cast<std::size_t>(position) & (window_ - 1)] = head;
+            const std::uint32_t four = load_32(here);
+            nearest_[hash_of(four & first_three, near_bits_)] = now;
+            Position32& head = heads_[hash_of(four, bits_)];
+            links_[now & mask_] = head;
             head = now;
         } else if (limit == 3) {
-            nearest_[hash_of(three_at(here), near_bits_)] = static_cast<Position32>(position);
+            nearest_[hash_of(three_at(here), near_bits_)] = now;
         }
-        pairs_.enter(here, position);
     }
 
   private:
-    // At the input's last 3 bytes: only the nearest 3-byte match.
-    unsigned last_three(const std::uint8_t* here, std::int64_t position, std::vector<Match>& out) {
+    // The last 3 bytes of the input: the pair and, at 3, the nearest 3-byte match.
+    unsigned find_near_end(const std::uint8_t* here, std::int64_t position, unsigned limit,
+                           std::vector<Match>& out) {
+        if (limit < format::min_copy_length) return 0;
+        const unsigned pair = pairs_.find(here, position, out);
+        if (limit < 3) return pair;
         const Position32 now = static_cast<Position32>(position);
-        const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
+        const Position32 reach = position < window_ ? now : window_;
         const std::uint32_t three = three_at(here);
         Position32& near = nearest_[hash_of(three, near_bits_)];
         const Position32 distance = now - near;
@@ -104,40 +109,41 @@ class Chains final : public MatchFinder {
             out.push_back({3, static_cast<std::uint16_t>(distance)});
             return 3;
         }
-        return 0;
+        return pair;
     }
 
-    // Walks the chain of 4-byte prefixes for matches longer than `best`.
-    unsigned search(const std::uint8_t* here, std::int64_t position, unsigned limit, unsigned best,
-                    Position32 p, std::vector<Match>& out) const {
-        const Position32 now = static_cast<Position32>(position);
-        const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
+    // Walks the chain of 4-byte prefixes from `p` for matches longer than `best`.
+    unsigned walk(const std::uint8_t* here, Position32 now, Position32 reach, unsigned limit,
+                  unsigned best, Position32 p, std::vector<Match>& out) const {
         const unsigned good_enough = std::min(limit, limits_.nice_length);
-        const std::uint8_t* links = reinterpret_cast<const std::uint8_t*>(links_.data());
-        const std::size_t mask = window_ - 1;
         if (best >= good_enough) return best;
-        // Only a candidate that agrees on the 4 bytes that end at best + 1 can beat best.
+        // Only a candidate that agrees on the 4 bytes that end at byte `best` can beat best.
+        unsigned from = std::max(best, 3u) - 3;
+        std::uint32_t tail = load_32(here + from);
+        const Position32* const links = links_.data();
         for (unsigned tries = depth_; tries > 0; --tries) {
             const Position32 distance = now - p;
             if (distance - 1 >= reach) break;
             const std::uint8_t* candidate = here - distance;
-            const unsigned end = std::max(best, 3u);
-            if (load_32(candidate + end - 3) == load_32(here + end - 3)) {
+            if (load_32(candidate + from) == tail) {
                 const unsigned length = common_length(candidate, here, 0, limit);
                 if (length > best) {
                     best = length;
                     out.push_back(
                         {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
                     if (length >= good_enough) break;
+                    from = best - 3;
+                    tail = load_32(here + from);
                 }
             }
-            std::memcpy(&p, links + sizeof(Position32) * (p & mask), sizeof p);
+            p = links[p & mask_];
         }
-        return best > 2 ? best : 0;
+        return best;
     }
 
     static constexpr Position32 empty = empty_position;
     unsigned window_;
+    unsigned mask_;
     SearchLimits limits_;
     unsigned depth_ = limits_.depth;
     unsigned bits_;

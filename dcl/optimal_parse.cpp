@@ -21,62 +21,88 @@ void MatchTable::append(MatchTable& next) {
     next.matches_.clear();
 }
 
+namespace {
+
+std::uint64_t node_of(std::uint32_t price, unsigned length, unsigned distance) {
+    return price | std::uint64_t{length} << 32 | std::uint64_t{distance} << 48;
+}
+std::uint32_t price_of(std::uint64_t node) {
+    return static_cast<std::uint32_t>(node);
+}
+Step step_of(std::uint64_t node) {
+    return {static_cast<std::uint16_t>(node >> 32), static_cast<std::uint16_t>(node >> 48)};
+}
+
+// The forward pass over `size` positions into `nodes`, whose first is reached at no cost.
+template <bool coarse>
+void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
+           const std::uint32_t* starts, const CostModel& costs, std::uint64_t* nodes) {
+    // Whether the literal, a short copy or a coarse offer wins is too random for a branch to
+    // predict, so those take a select (by mask: the compiler turns a conditional into a branch)
+    // and a store; along the lengths of a long match the offers win or lose in runs, which a
+    // branch predicts well.
+    auto offer = [nodes](std::size_t to, std::uint32_t cost, unsigned length, unsigned distance) {
+        const std::uint64_t node = nodes[to];
+        const std::uint64_t wins = 0 - std::uint64_t{cost < price_of(node)};
+        nodes[to] = node ^ ((node ^ node_of(cost, length, distance)) & wins);
+    };
+    auto offer_in_run = [nodes](std::size_t to, std::uint32_t cost, unsigned length,
+                                unsigned distance) {
+        if (cost < price_of(nodes[to])) nodes[to] = node_of(cost, length, distance);
+    };
+    // The price of the next node stays in a register: only the literal reaches it from here.
+    std::uint32_t here = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t next = nodes[i + 1];
+        const std::uint32_t literal = here + costs.literal(data[i]);
+        const bool takes_literal = literal < price_of(next);
+        nodes[i + 1] = takes_literal ? node_of(literal, 1, 0) : next;
+        const std::uint32_t next_price = takes_literal ? literal : price_of(next);
+
+        const std::size_t room = size - i;
+        unsigned next_length = format::min_copy_length + 1;
+        for (const Match* match = matches + starts[i]; match != matches + starts[i + 1]; ++match) {
+            const unsigned distance = match->distance;
+            if (match->length == format::min_copy_length) {
+                offer(i + 2, here + costs.short_copy(distance), 2, distance);
+                continue;
+            }
+            const std::uint32_t base = here + costs.distance(distance);
+            const unsigned last = static_cast<unsigned>(std::min<std::size_t>(match->length, room));
+            if (last < next_length) break; // so are the longer ones, this close to the end
+            if constexpr (coarse) {
+                // Only the longest length at each price, and the match's own length.
+                for (unsigned length = costs.price_end(next_length); length < last;
+                     length = costs.price_end(length + 1))
+                    offer(i + length, base + costs.length(length), length, distance);
+                offer(i + last, base + costs.length(last), last, distance);
+            } else {
+                for (unsigned length = next_length; length <= last; ++length)
+                    offer_in_run(i + length, base + costs.length(length), length, distance);
+            }
+            next_length = match->length + 1u;
+        }
+        here = next_price;
+    }
+}
+
+} // namespace
+
 std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const MatchTable& matches,
                                    std::size_t first, const CostModel& costs,
                                    std::vector<Step>& steps) {
     const std::size_t size = data.size();
     constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max();
-    nodes_.assign(size + 1, {unreached, {}});
-    Node* const nodes = nodes_.data();
-    nodes[0].price = 0;
-
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t here = nodes[i].price;
-        // Whether the literal, a short copy or a coarse offer wins is too random for a branch to
-        // predict, so those take a select and a store; along the lengths of a long match the
-        // offers win or lose in runs, which a branch predicts well.
-        auto offer = [&](std::size_t to, std::uint32_t cost, Step step) {
-            Node& node = nodes[to];
-            const Node offered{cost, step};
-            node = cost < node.price ? offered : node;
-        };
-        auto offer_in_run = [&](std::size_t to, std::uint32_t cost, Step step) {
-            if (cost < nodes[to].price) nodes[to] = {cost, step};
-        };
-        offer(i + 1, here + costs.literal(data[i]), {1, 0});
-        const std::size_t room = size - i;
-        unsigned next_length = format::min_copy_length + 1;
-        for (const Match match : matches.at(first + i)) {
-            if (match.length == format::min_copy_length) {
-                if (room >= 2)
-                    offer(i + 2, here + costs.short_copy(match.distance), {2, match.distance});
-                continue;
-            }
-            const std::uint32_t base = here + costs.distance(match.distance);
-            const unsigned last = static_cast<unsigned>(std::min<std::size_t>(match.length, room));
-            if (coarse_) {
-                // Only the longest length at each price, and the match's own length.
-                for (unsigned length = costs.price_end(next_length); length < last;
-                     length = costs.price_end(length + 1))
-                    offer(i + length, base + costs.length(length),
-                          {static_cast<std::uint16_t>(length), match.distance});
-                if (last >= next_length)
-                    offer(i + last, base + costs.length(last),
-                          {static_cast<std::uint16_t>(last), match.distance});
-            } else {
-                for (unsigned length = next_length; length <= last; ++length)
-                    offer_in_run(i + length, base + costs.length(length),
-                                 {static_cast<std::uint16_t>(length), match.distance});
-            }
-            next_length = match.length + 1u;
-        }
-    }
+    // One node past the end takes a length-2 copy's offer at the last byte, never read.
+    nodes_.assign(size + 2, node_of(unreached, 0, 0));
+    (coarse_ ? relax<true> : relax<false>)(data.data(), size, matches.listed(),
+                                           matches.starts() + first, costs, nodes_.data());
 
     steps.clear();
-    for (std::size_t at = size; at > 0; at -= nodes[at].arrival.length)
-        steps.push_back(nodes[at].arrival);
+    for (std::size_t at = size; at > 0; at -= step_of(nodes_[at]).length)
+        steps.push_back(step_of(nodes_[at]));
     std::reverse(steps.begin(), steps.end());
-    return nodes[size].price;
+    return price_of(nodes_[size]);
 }
 
 } // namespace zq::dcl

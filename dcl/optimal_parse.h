@@ -19,6 +19,10 @@ class MatchTable {
         return {matches_.data() + starts_[position], matches_.data() + starts_[position + 1]};
     }
     std::size_t positions() const { return starts_.size() - 1; }
+    // The same lists for a pass over many positions: those of position p run from
+    // `listed()[starts()[p]]` up to `listed()[starts()[p + 1]]`.
+    const Match* listed() const { return matches_.data(); }
+    const std::uint32_t* starts() const { return starts_.data(); }
 
     // The matches of the next position go to the returned list, then end_position() closes it.
     std::vector<Match>& next_position() { return matches_; }
@@ -52,12 +56,9 @@ class OptimalParser {
                         std::size_t first, const CostModel& costs, std::vector<Step>& steps);
 
   private:
-    // The cheapest known price of the first n bytes, and the step that arrives there at that price:
-    // side by side, since each offer reads and writes both.
-    struct Node {
-        std::uint32_t price;
-        Step arrival;
-    };
+    // The cheapest known price of the first n bytes in the low 32 bits, and the step that arrives
+    // there at that price above them: one word, which an offer reads, selects and writes whole.
+    using Node = std::uint64_t;
     std::vector<Node> nodes_;
     bool coarse_;
 };
