@@ -24,13 +24,13 @@ void MatchTable::append(MatchTable& next) {
 namespace {
 
 std::uint64_t node_of(std::uint32_t price, unsigned length, unsigned distance) {
-    return price | std::uint64_t{length} << 32 | std::uint64_t{distance} << 48;
+    return std::uint64_t{price} << 32 | distance << 16 | length;
 }
 std::uint32_t price_of(std::uint64_t node) {
-    return static_cast<std::uint32_t>(node);
+    return static_cast<std::uint32_t>(node >> 32);
 }
 Step step_of(std::uint64_t node) {
-    return {static_cast<std::uint16_t>(node >> 32), static_cast<std::uint16_t>(node >> 48)};
+    return {static_cast<std::uint16_t>(node), static_cast<std::uint16_t>(node >> 16)};
 }
 
 // The forward pass over `size` positions into `nodes`, whose first is reached at no cost.
@@ -43,8 +43,12 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
     // branch predicts well.
     auto offer = [nodes](std::size_t to, std::uint32_t cost, unsigned length, unsigned distance) {
         const std::uint64_t node = nodes[to];
-        const std::uint64_t wins = 0 - std::uint64_t{cost < price_of(node)};
-        nodes[to] = node ^ ((node ^ node_of(cost, length, distance)) & wins);
+        if constexpr (coarse) {
+            nodes[to] = std::min(node, node_of(cost, length, distance));
+        } else {
+            const std::uint64_t wins = 0 - std::uint64_t{cost < price_of(node)};
+            nodes[to] = node ^ ((node ^ node_of(cost, length, distance)) & wins);
+        }
     };
     auto offer_in_run = [nodes](std::size_t to, std::uint32_t cost, unsigned length,
                                 unsigned distance) {
