@@ -1,6 +1,7 @@
 #include "dcl/optimal_parse.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace zq::dcl {
@@ -54,7 +55,14 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
                                 unsigned distance) {
         if (cost < price_of(nodes[to])) nodes[to] = node_of(cost, length, distance);
     };
+    // The longest length that costs less than each length, 0 below 4.
+    std::array<std::uint16_t, format::end_of_stream_length + 1> below{};
+    for (unsigned length = format::min_copy_length + 1; length <= format::end_of_stream_length;
+         ++length)
+        below[length] = static_cast<std::uint16_t>(
+            costs.price_end(length - 1) < length ? costs.price_end(length - 1) : below[length - 1]);
     // The price of the next node stays in a register: only the literal reaches it from here.
+    constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t here = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint64_t next = nodes[i + 1];
@@ -75,10 +83,14 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
             const unsigned last = static_cast<unsigned>(std::min<std::size_t>(match->length, room));
             if (last < next_length) break; // so are the longer ones, this close to the end
             if constexpr (coarse) {
-                // Only the longest length at each price, and the match's own length.
-                for (unsigned length = costs.price_end(next_length); length < last;
-                     length = costs.price_end(length + 1))
-                    offer(i + length, base + costs.length(length), length, distance);
+                // The match's own length, and the longest length of the price below its own. When
+                // that is shorter than `next_length` the offer goes, at no price, to the node
+                // just passed, which it leaves as it is: the count of offers is fixed and takes no
+                // branch.
+                const unsigned shorter = below[last];
+                const bool counts = shorter >= next_length;
+                offer(counts ? i + shorter : i, counts ? base + costs.length(shorter) : unreached,
+                      shorter, distance);
                 offer(i + last, base + costs.length(last), last, distance);
             } else {
                 for (unsigned length = next_length; length <= last; ++length)

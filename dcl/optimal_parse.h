@@ -46,8 +46,8 @@ struct Step {
 // Keeps its price and path arrays from block to block.
 class OptimalParser {
   public:
-    // A coarse parse offers a copy only at the longest length of each price and at its full
-    // length, not at every length: a fraction of the work on long copies, a little larger.
+    // A coarse parse offers a copy only at its full length and at the longest length that costs
+    // less: a fraction of the work, a little larger.
     explicit OptimalParser(bool coarse = false) : coarse_(coarse) {}
 
     // The cheapest steps through `data`, whose first byte is the table's position `first`, none
