@@ -121,6 +121,7 @@ class Chains final : public MatchFinder {
         unsigned from = std::max(best, 3u) - 3;
         std::uint32_t tail = load_32(here + from);
         const Position32* const links = links_.data();
+        const unsigned mask = mask_;
         for (unsigned tries = depth_; tries > 0; --tries) {
             const Position32 distance = now - p;
             if (distance - 1 >= reach) break;
@@ -136,7 +137,7 @@ class Chains final : public MatchFinder {
                     tail = load_32(here + from);
                 }
             }
-            p = links[p & mask_];
+            p = links[p & mask];
         }
         return best;
     }
