@@ -62,7 +62,6 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
         below[length] = static_cast<std::uint16_t>(
             costs.price_end(length - 1) < length ? costs.price_end(length - 1) : below[length - 1]);
     // The price of the next node stays in a register: only the literal reaches it from here.
-    constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t here = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint64_t next = nodes[i + 1];
@@ -86,11 +85,11 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
                 // The match's own length, and the longest length of the price below its own. When
                 // that is shorter than `next_length` the offer goes, at no price, to the node
                 // just passed, which it leaves as it is: the count of offers is fixed and takes no
-                // branch.
+                // branch (the selects by mask, which the compiler would make a branch).
                 const unsigned shorter = below[last];
-                const bool counts = shorter >= next_length;
-                offer(counts ? i + shorter : i, counts ? base + costs.length(shorter) : unreached,
-                      shorter, distance);
+                const unsigned counts = 0u - unsigned{shorter >= next_length};
+                offer(i + (shorter & counts), (base + costs.length(shorter)) | ~counts, shorter,
+                      distance);
                 offer(i + last, base + costs.length(last), last, distance);
             } else {
                 for (unsigned length = next_length; length <= last; ++length)
