@@ -25,6 +25,7 @@ class WindowPaceSide final : public PacerSide {
     std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
     bool sleep(Nanos left) override;
     bool take_arrival(Nanos stamp) override;
+    bool late_wakes_are_load() const override { return true; }
 
   private:
     WindowInput& input_;
