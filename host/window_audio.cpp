@@ -69,14 +69,22 @@ void WindowAudio::close_if_quiet(Nanos real) {
 
 WindowAudio::~WindowAudio() {
     // For measurements.
-    if (std::getenv("ZQ49_SOUND_REPORT"))
+    if (std::getenv("ZQ49_SOUND_REPORT")) {
         std::fprintf(stderr,
                      "zq49: sound: %ld underruns, %ld backlog drops in %.1f s, %lld ms queued on "
                      "average, %lld at most\n",
                      underruns_, backlog_drops_, static_cast<double>(heard_) / seconds,
                      static_cast<long long>(pieces_ ? queued_sum_ / pieces_ / milliseconds : 0),
                      static_cast<long long>(most_queued_ / milliseconds));
+        for (std::size_t i = 0; i < gaps_noted_; ++i)
+            std::fprintf(stderr, "zq49: sound: a gap or drop at %.1f s\n", gaps_at_[i]);
+    }
     if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void WindowAudio::note_gap() {
+    if (gaps_noted_ < gaps_at_.size())
+        gaps_at_[gaps_noted_++] = static_cast<float>(static_cast<double>(heard_) / seconds);
 }
 
 Nanos WindowAudio::queued_time() const {
@@ -118,8 +126,10 @@ void WindowAudio::queue() {
         SDL_ClearQueuedAudio(device_);
         queued = 0;
         ++backlog_drops_;
+        note_gap();
     } else if (queued == 0 && pending_continues_) {
         ++underruns_;
+        note_gap();
     }
     if (queued == 0) {
         // Starting (or starved): a little silence first, so the next pieces arrive in time.

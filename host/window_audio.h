@@ -9,12 +9,14 @@
 // sleeps or looks for input, which costs the device's lock a few times a wake instead of a few
 // times a piece.
 // With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
-// gaps the listener heard, the backlogs it dropped and the most sound it had queued.
+// gaps the listener heard, the backlogs it dropped (and when the first of them came) and the most
+// sound it had queued.
 #include "host/host.h"
 #include "host/quiet_alsa.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,6 +49,7 @@ class WindowAudio {
   private:
     Nanos queued_time() const;
     void open();
+    void note_gap();
     void queue();
 
     QuietAlsa quiet_alsa_;
@@ -65,6 +68,9 @@ class WindowAudio {
     Nanos heard_ = 0;
     long underruns_ = 0;
     long backlog_drops_ = 0;
+    // When the first gaps and drops came, in seconds of sound heard, for the report.
+    std::array<float, 8> gaps_at_{};
+    std::size_t gaps_noted_ = 0;
     // Ahead of the device's own buffers, as each piece is queued: how late the listener hears.
     Nanos most_queued_ = 0;
     Nanos queued_sum_ = 0;
