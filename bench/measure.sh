@@ -11,7 +11,8 @@
 # there is no GPU). For each it reports:
 #   - the time from start to the menu, with the answers typed as soon as each screen is up;
 #   - CPU use (utime + stime from /proc/PID/stat, as a share of one core) while the menu waits,
-#     and how often its main thread woke meanwhile,
+#     and how often its main thread woke meanwhile (with music also how the share falls to the
+#     main thread and to the others, which are the sound device's),
 #     with music (over MUSIC_SECONDS, default 60; 300 for the five minutes of the sound goal) and
 #     without (over SECONDS, default 10), and over ten page turns;
 #   - the peak resident memory (VmHWM of /proc/PID/status) and the OpenGL libraries loaded;
@@ -232,6 +233,13 @@ share() { # CPU share of one core between two cpu notes
         'BEGIN { printf "%.2f %% of one core (%.2f s of CPU in %.1f s)", 100 * (c1 - c0) / (t1 - t0), c1 - c0, t1 - t0 }'
 }
 
+threads() { # how the CPU share between two cpu notes falls to the main thread and the others
+    awk -v c0="${road_cpu[$1]}" -v c1="${road_cpu[$2]}" -v m0="${road_main_cpu[$1]}" \
+        -v m1="${road_main_cpu[$2]}" -v t0="${road_clock[$1]}" -v t1="${road_clock[$2]}" \
+        'BEGIN { printf "main thread %.2f %%, the other threads (the sound device) %.2f %%",
+            100 * (m1 - m0) / (t1 - t0), 100 * ((c1 - c0) - (m1 - m0)) / (t1 - t0) }'
+}
+
 wakes() { # how often a second the main thread woke between two cpu notes
     awk -v w0="${road_sleeps[$1]}" -v w1="${road_sleeps[$2]}" -v t0="${road_clock[$1]}" \
         -v t1="${road_clock[$2]}" 'BEGIN { printf "%.0f", (w1 - w0) / (t1 - t0) }'
@@ -296,6 +304,7 @@ window_run() {
     echo "start to the menu (typed answers, the intro cut short): ${road_clock[menu]} s"
     echo "menu waiting, with music:    $(share music-idle-start music-idle-end)," \
         "$(wakes music-idle-start music-idle-end) wakes a second"
+    echo "                             of which $(threads music-idle-start music-idle-end)"
     echo "menu waiting, without music: $(share quiet-idle-start quiet-idle-end)," \
         "$(wakes quiet-idle-start quiet-idle-end) wakes a second"
     echo "ten page turns:              $(share turns-start turns-end)"

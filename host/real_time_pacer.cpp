@@ -76,7 +76,12 @@ Nanos RealTimePacer::wait_late(Nanos now, Nanos deadline, Nanos late) {
                 return until;
             }
         }
-        if (!side_.sleep(left)) continue;
+        const Nanos asleep = side_.real_now();
+        if (!side_.sleep(left)) {
+            if (left != never && side_.late_wakes_are_load())
+                host_busy(side_.real_now() - asleep - left);
+            continue;
+        }
         // Input arrives at the emulated time that corresponds to the real time of its arrival.
         const Nanos arrived = std::clamp(clock_.emu_for(side_.real_now()), now, until);
         if (side_.take_arrival(arrived)) {

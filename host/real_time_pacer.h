@@ -33,6 +33,10 @@ class PacerSide {
     virtual bool sleep(Nanos left) = 0;
     // Queues what arrived, stamped `stamp`; true when it was input for the program.
     virtual bool take_arrival(Nanos stamp) = 0;
+    // Whether a sleep that ends late means a busy machine, whose next wake-up may be as late: the
+    // sound queue is then kept fuller by that much, as for the host's own work (host_busy). Not
+    // where timers are slowed on purpose (a hidden page), which no queue outlasts.
+    virtual bool late_wakes_are_load() const { return false; }
 };
 
 class RealTimePacer {

@@ -24,6 +24,10 @@ std::size_t audio_bytes_for(Nanos duration) {
     return static_cast<std::size_t>(duration * audio_rate / seconds) * audio_bytes_per_frame;
 }
 
+Nanos duration_of(std::size_t bytes) {
+    return static_cast<Nanos>(bytes / audio_bytes_per_frame) * seconds / audio_rate;
+}
+
 SDL_AudioDeviceID open_device() {
     SDL_AudioSpec want{};
     want.freq = audio_rate;
@@ -49,6 +53,7 @@ WindowAudio::WindowAudio() {
 void WindowAudio::open() {
     device_ = open_device();
     end_ = -1;
+    pending_.clear();
     sound_ends_ = real_now();
 }
 
@@ -64,24 +69,31 @@ void WindowAudio::close_if_quiet(Nanos real) {
 
 WindowAudio::~WindowAudio() {
     // For measurements.
-    if (std::getenv("ZQ49_SOUND_REPORT"))
+    if (std::getenv("ZQ49_SOUND_REPORT")) {
         std::fprintf(stderr,
                      "zq49: sound: %ld underruns, %ld backlog drops in %.1f s, %lld ms queued on "
                      "average, %lld at most\n",
                      underruns_, backlog_drops_, static_cast<double>(heard_) / seconds,
                      static_cast<long long>(pieces_ ? queued_sum_ / pieces_ / milliseconds : 0),
                      static_cast<long long>(most_queued_ / milliseconds));
+        for (std::size_t i = 0; i < gaps_noted_; ++i)
+            std::fprintf(stderr, "zq49: sound: a gap or drop at %.1f s\n", gaps_at_[i]);
+    }
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
+void WindowAudio::note_gap() {
+    if (gaps_noted_ < gaps_at_.size())
+        gaps_at_[gaps_noted_++] = static_cast<float>(static_cast<double>(heard_) / seconds);
+}
+
 Nanos WindowAudio::queued_time() const {
-    return static_cast<Nanos>(SDL_GetQueuedAudioSize(device_) / audio_bytes_per_frame) * seconds /
-           audio_rate;
+    return duration_of(SDL_GetQueuedAudioSize(device_));
 }
 
 std::optional<Nanos> WindowAudio::queued() const {
     if (!device_ || end_ < 0) return std::nullopt;
-    return queued_time();
+    return queued_time() + duration_of(pending_.size() * sizeof(std::int16_t));
 }
 
 void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
@@ -92,27 +104,49 @@ void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
     const bool continues = end_ >= 0 && std::abs(now - end_) <= 2 * milliseconds;
     end_ = now + length;
     heard_ += length;
-    const Uint32 queued = SDL_GetQueuedAudioSize(device_);
+    if (pending_.empty()) pending_continues_ = continues;
+    pending_.insert(pending_.end(), stereo.begin(), stereo.end());
+    ++pending_pieces_;
+    pending_ends_sum_ += pending_.size() * sizeof(std::int16_t);
+}
+
+void WindowAudio::hand_over() {
+    if (pending_.empty() || !device_) return;
+    queue();
+    pending_.clear();
+    pending_pieces_ = 0;
+    pending_ends_sum_ = 0;
+}
+
+void WindowAudio::queue() {
+    Uint32 queued = SDL_GetQueuedAudioSize(device_);
     if (queued > audio_bytes_for(sound_backlog_most)) {
         // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
         // sound stays in step with the picture.
         SDL_ClearQueuedAudio(device_);
+        queued = 0;
         ++backlog_drops_;
-    } else if (queued == 0 && continues) {
+        note_gap();
+    } else if (queued == 0 && pending_continues_) {
         ++underruns_;
+        note_gap();
     }
-    if (SDL_GetQueuedAudioSize(device_) == 0) {
+    if (queued == 0) {
         // Starting (or starved): a little silence first, so the next pieces arrive in time.
         const std::vector<std::uint8_t> lead(audio_bytes_for(sound_start_lead), 0);
         SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size()));
+        queued = static_cast<Uint32>(lead.size());
     }
-    SDL_QueueAudio(device_, stereo.data(),
-                   static_cast<Uint32>(stereo.size() * sizeof(std::int16_t)));
-    const Nanos ahead = queued_time();
+    const auto bytes = static_cast<Uint32>(pending_.size() * sizeof(std::int16_t));
+    SDL_QueueAudio(device_, pending_.data(), bytes);
+    // What the device has played meanwhile counts as queued still: a little more than it is.
+    const Nanos ahead = duration_of(queued + bytes);
     sound_ends_ = real_now() + ahead;
     most_queued_ = std::max(most_queued_, ahead);
-    queued_sum_ += ahead;
-    ++pieces_;
+    // As if each piece had been queued on its own, one after the other.
+    queued_sum_ +=
+        duration_of(static_cast<std::size_t>(pending_pieces_) * queued + pending_ends_sum_);
+    pieces_ += pending_pieces_;
 }
 
 } // namespace zq::host

@@ -4,16 +4,23 @@
 // nothing but silence for a while, as its thread would go on waking to play more; the next sound
 // opens it again behind a lead of silence, so that its first notes are not late. Without a device
 // it says so in one line, with none of the sound library's own noise, and stays silent.
+// The kits hand over their sound in pieces of a few milliseconds, many in one stretch of the
+// program's catching up: they are gathered here and go to the device in one piece when the host
+// sleeps or looks for input, which costs the device's lock a few times a wake instead of a few
+// times a piece.
 // With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
-// gaps the listener heard, the backlogs it dropped and the most sound it had queued.
+// gaps the listener heard, the backlogs it dropped (and when the first of them came) and the most
+// sound it had queued.
 #include "host/host.h"
 #include "host/quiet_alsa.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zq::host {
 
@@ -24,10 +31,13 @@ class WindowAudio {
     WindowAudio(const WindowAudio&) = delete;
     WindowAudio& operator=(const WindowAudio&) = delete;
 
-    // As Host::audio: sound that starts playing at `now`.
+    // As Host::audio: sound that starts playing at `now`; it is queued at the next hand_over.
     void play(std::span<const std::int16_t> stereo, Nanos now);
+    // Queues the sound played since the last hand-over on the device.
+    void hand_over();
 
-    // How long the queued sound plays; nullopt without a device, or before the first sound.
+    // How long the queued sound plays, what is not handed over yet included; nullopt without a
+    // device, or before the first sound.
     std::optional<Nanos> queued() const;
 
     // The real time (host/pace_clock.h) at which the device has played silence long enough to be
@@ -39,6 +49,8 @@ class WindowAudio {
   private:
     Nanos queued_time() const;
     void open();
+    void note_gap();
+    void queue();
 
     QuietAlsa quiet_alsa_;
     SDL_AudioDeviceID device_ = 0;
@@ -48,10 +60,18 @@ class WindowAudio {
     // Where the sound handed over so far ends, in emulated time; a piece that starts there
     // continues the stream, so an empty queue before it is a gap the listener heard.
     Nanos end_ = -1;
+    // Played since the last hand-over, and whether it continues what was handed over before.
+    std::vector<std::int16_t> pending_;
+    bool pending_continues_ = false;
+    long pending_pieces_ = 0;
+    std::size_t pending_ends_sum_ = 0; // where each piece ends in pending_, summed, in bytes
     Nanos heard_ = 0;
     long underruns_ = 0;
     long backlog_drops_ = 0;
-    // Ahead of the device's own buffers: how late the listener hears.
+    // When the first gaps and drops came, in seconds of sound heard, for the report.
+    std::array<float, 8> gaps_at_{};
+    std::size_t gaps_noted_ = 0;
+    // Ahead of the device's own buffers, as each piece is queued: how late the listener hears.
     Nanos most_queued_ = 0;
     Nanos queued_sum_ = 0;
     long pieces_ = 0;

@@ -54,6 +54,8 @@ void WindowHost::input_idle(Nanos now) {
 void WindowHost::present(const Frame& frame, Nanos now) {
     // Shown at its own time, not early while the emulated clock runs ahead.
     pace(now);
+    // The sound mixed so far plays while the frame is drawn.
+    parts_->audio.hand_over();
     const Nanos start = real_now();
     parts_->screen.show(frame);
     parts_->pacer.host_busy(real_now() - start);

@@ -25,6 +25,7 @@ Nanos WindowPaceSide::real_now() const {
 // wake-up.
 // A long sleep also wakes once to close the sound device when it has gone quiet.
 bool WindowPaceSide::sleep(Nanos left) {
+    audio_.hand_over();
     if (left < milliseconds) {
         std::this_thread::sleep_for(std::chrono::nanoseconds(left));
         return false;
@@ -39,6 +40,11 @@ bool WindowPaceSide::sleep(Nanos left) {
                                    : SDL_WaitEventTimeout(&event_, static_cast<int>(timeout_ms));
     if (!got) audio_.close_if_quiet(real_now());
     return got != 0;
+}
+
+void WindowPaceSide::gather(Nanos stamp) {
+    audio_.hand_over();
+    input_.gather(stamp);
 }
 
 bool WindowPaceSide::take_arrival(Nanos stamp) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window's side of real-time pacing (host/real_time_pacer.h): the steady clock, SDL's event
 // queue to sleep on, and the sound device's queue, which a long sleep closes once it is quiet.
+// The sound played since the last sleep or look for input goes to the device at the next.
 #include "host/real_time_pacer.h"
 #include "host/window_audio.h"
 #include "host/window_input.h"
@@ -17,13 +18,14 @@ class WindowPaceSide final : public PacerSide {
     WindowPaceSide(WindowInput& input, WindowAudio& audio) : input_(input), audio_(audio) {}
 
     Nanos real_now() const override;
-    void gather(Nanos stamp) override { input_.gather(stamp); }
+    void gather(Nanos stamp) override;
     bool due(Nanos now) const override { return input_.due(now); }
     Nanos next_at() const override { return input_.next_at(); }
     bool poll(Nanos now, InputEvent& event) override { return input_.poll(now, event); }
     std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
     bool sleep(Nanos left) override;
     bool take_arrival(Nanos stamp) override;
+    bool late_wakes_are_load() const override { return true; }
 
   private:
     WindowInput& input_;

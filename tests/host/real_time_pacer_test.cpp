@@ -18,23 +18,27 @@ class FakeSide final : public PacerSide {
     bool due(Nanos now) const override { return input_at && *input_at <= now; }
     Nanos next_at() const override { return never; }
     bool poll(Nanos, InputEvent&) override { return false; } // the tests watch due() alone
-    std::optional<Nanos> sound_queued() const override { return std::nullopt; }
+    std::optional<Nanos> sound_queued() const override { return queued; }
     bool sleep(Nanos left) override {
         if (arrives_in && *arrives_in < left) {
             real += *arrives_in;
             arrives_in.reset();
             return true;
         }
-        real += std::max(left, shortest_sleep);
+        real += std::max(left, shortest_sleep) + late_by;
         return false;
     }
     bool take_arrival(Nanos stamp) override {
         input_at = stamp;
         return true;
     }
+    bool late_wakes_are_load() const override { return late_is_load; }
 
     Nanos real = 1'000 * ms;
     Nanos shortest_sleep = 0; // a throttled timer: no sleep ends sooner
+    Nanos late_by = 0;        // a loaded machine: every sleep ends this late
+    bool late_is_load = true;
+    std::optional<Nanos> queued;
     std::optional<Nanos> arrives_in;
     std::optional<Nanos> input_at;
 };
@@ -68,6 +72,29 @@ TEST(RealTimePacer, AStretchOfLateSleepsIsDroppedNotMadeUp) {
     }
     EXPECT_EQ(now, 200 * ms);
     EXPECT_GE(side.real - shown, 80 * ms);
+}
+
+// A wait on the sound sleeps on while the queue lasts, down to its low mark; where sleeps end late
+// on a loaded machine, the next ones stop short by as much, so that the queue outlasts them, but
+// not where the lateness is a throttled timer's.
+TEST(RealTimePacer, SleepsThatEndLateKeepTheSoundQueueFuller) {
+    const auto second_sleep = [](Nanos late_by, bool late_is_load) {
+        FakeSide side;
+        side.queued = 60 * ms;
+        side.late_by = late_by;
+        side.late_is_load = late_is_load;
+        RealTimePacer pacer(side, 4 * ms);
+        const Nanos tie = side.real;
+        pacer.wait_for_sound(0, 5 * ms, never);
+        // The program has caught up with the clock.
+        const Nanos start = side.real;
+        pacer.wait_for_sound(start - tie, start - tie + 5 * ms, never);
+        return side.real - start - late_by;
+    };
+    const Nanos punctual = second_sleep(0, true);
+    EXPECT_EQ(punctual, 60 * ms - sound_queue_low);
+    EXPECT_EQ(second_sleep(7 * ms, true), punctual - 7 * ms);
+    EXPECT_EQ(second_sleep(7 * ms, false), punctual);
 }
 
 } // namespace

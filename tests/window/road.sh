@@ -17,8 +17,9 @@
 #   #> quiet A B     the sound between two marks is silence
 # and, for measurements (bench/measure.sh):
 #   #> clock NAME    note the seconds since the program started
-#   #> cpu NAME      note the program's CPU time so far (utime + stime of /proc/PID/stat) and
-#                    how often its main thread has slept (voluntary_ctxt_switches)
+#   #> cpu NAME      note the program's CPU time so far (utime + stime of /proc/PID/stat), its
+#                    main thread's (road_main_cpu) and how often that thread has slept
+#                    (voluntary_ctxt_switches)
 #   #> memory        note the program's peak resident memory (VmHWM of /proc/PID/status)
 #   #> libraries     note which OpenGL libraries the program has loaded (road_gl_libraries)
 # A mark may carry an offset, "menu+500"; "end" is the end of the sound file.
@@ -37,7 +38,7 @@ road_window=
 road_pid=
 road_sound=
 road_work=
-declare -A road_marks=() road_clock=() road_cpu=() road_sleeps=()
+declare -A road_marks=() road_clock=() road_cpu=() road_main_cpu=() road_sleeps=()
 road_peak_kb=
 road_gl_libraries=
 road_checks=()
@@ -255,6 +256,8 @@ road_step() {
             road_clock[${w[2]}]=$(road_seconds)
             road_cpu[${w[2]}]=$(awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' \
                 "/proc/$road_pid/stat")
+            road_main_cpu[${w[2]}]=$(awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' \
+                "/proc/$road_pid/task/$road_pid/stat")
             road_sleeps[${w[2]}]=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' \
                 "/proc/$road_pid/status")
             ;;

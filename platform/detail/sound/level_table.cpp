@@ -6,7 +6,6 @@
 namespace zq::sound {
 
 namespace {
-constexpr float half_table = static_cast<float>(level_table_size / 2);
 constexpr int last_entry = static_cast<int>(level_table_size) - 1;
 } // namespace
 
@@ -16,11 +15,6 @@ void fill_level_table(LevelTable table, int levels) {
         const double share = static_cast<double>(i) / last_entry;
         table[i] = static_cast<std::uint8_t>(std::lround(share * top));
     }
-}
-
-std::size_t level_index(float sum) {
-    const long at = std::lround(sum * half_table + half_table);
-    return static_cast<std::size_t>(std::clamp<long>(at, 0, last_entry));
 }
 
 } // namespace zq::sound

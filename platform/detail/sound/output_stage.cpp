@@ -1,6 +1,7 @@
 #include "platform/detail/sound/output_stage.h"
 
 #include "host/host.h"
+#include "platform/detail/sound/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@ double smoothing_for(double cutoff_hz, int device_rate) {
 }
 
 std::int16_t to_int16(double value) {
-    return static_cast<std::int16_t>(
-        std::clamp(std::lround(value * int16_scale), -32'768L, 32'767L));
+    return static_cast<std::int16_t>(std::clamp(rounded(value * int16_scale), -32'768L, 32'767L));
 }
 } // namespace
 
@@ -31,14 +31,20 @@ OutputStage::OutputStage(const DeviceFormat& format, int device_rate,
     if (!table_) format_.levels = 0;
 }
 
-std::int16_t OutputStage::device_sample(float sum) const {
-    if (format_.levels == 0) return to_int16(sum);
+void OutputStage::device_samples(std::span<const float> mix, float gain,
+                                 std::span<std::int16_t> out) const {
+    if (format_.levels == 0) {
+        for (std::size_t i = 0; i < mix.size(); ++i) out[i] = to_int16(mix[i] * gain);
+        return;
+    }
     // Codes around the silent one, each a fixed step of the 16-bit range.
     const auto& table = *table_;
-    const int code = table[level_index(sum)];
+    const int silent = silent_code(table);
     const int step = code_span / format_.levels;
-    return static_cast<std::int16_t>(
-        std::clamp((code - silent_code(table)) * step, -32'768, 32'767));
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const int code = table[level_index(mix[i] * gain)];
+        out[i] = static_cast<std::int16_t>(std::clamp((code - silent) * step, -32'768, 32'767));
+    }
 }
 
 void OutputStage::process(std::span<const float> mix, int volume, std::vector<std::int16_t>& device,
@@ -47,22 +53,34 @@ void OutputStage::process(std::span<const float> mix, int volume, std::vector<st
     const std::size_t frames = mix.size() / channels;
     const float gain = static_cast<float>(std::clamp(volume, 0, full_volume)) / full_volume;
     const std::size_t first = device.size();
-    for (std::size_t i = 0; i < frames * channels; ++i)
-        device.push_back(device_sample(mix[i] * gain));
+    device.resize(first + frames * channels);
+    device_samples(mix.first(frames * channels), gain, std::span(device).subspan(first));
 
-    // Each host frame takes the device sample that was on the converter's output at its moment.
+    // Each host frame takes the device sample that was on the converter's output at its moment:
+    // host frame h holds device frame h × device rate / host rate.
     const std::int64_t end = device_frames_ + static_cast<std::int64_t>(frames);
-    for (;;) {
-        const std::int64_t source = host_frames_ * device_rate_ / host::audio_rate;
-        if (source >= end) break;
-        const std::size_t at = first + static_cast<std::size_t>(source - device_frames_) * channels;
-        for (std::size_t side = 0; side < 2; ++side) {
-            const double held = device[at + (channels == 2 ? side : 0)] / int16_scale;
-            analogue_[side] += smoothing_ * (held - analogue_[side]);
-            host.push_back(to_int16(analogue_[side]));
+    const std::int64_t host_end = (end * host::audio_rate + device_rate_ - 1) / device_rate_;
+    const std::size_t host_first = host.size();
+    host.resize(host_first +
+                static_cast<std::size_t>(std::max<std::int64_t>(host_end - host_frames_, 0)) * 2);
+    std::int16_t* out = host.data() + host_first;
+    const std::int16_t* held = device.data() + first;
+    const std::size_t right = channels == 2 ? 1 : 0;
+    std::int64_t source = host_frames_ * device_rate_ / host::audio_rate;
+    std::int64_t remainder = host_frames_ * device_rate_ % host::audio_rate;
+    for (std::int64_t h = host_frames_; h < host_end; ++h) {
+        const std::size_t at = static_cast<std::size_t>(source - device_frames_) * channels;
+        analogue_[0] += smoothing_ * (held[at] / int16_scale - analogue_[0]);
+        analogue_[1] += smoothing_ * (held[at + right] / int16_scale - analogue_[1]);
+        *out++ = to_int16(analogue_[0]);
+        *out++ = to_int16(analogue_[1]);
+        remainder += device_rate_;
+        while (remainder >= host::audio_rate) {
+            remainder -= host::audio_rate;
+            ++source;
         }
-        ++host_frames_;
     }
+    host_frames_ = std::max(host_frames_, host_end);
     device_frames_ = end;
 }
 

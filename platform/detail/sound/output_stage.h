@@ -36,7 +36,8 @@ class OutputStage {
                  std::vector<std::int16_t>& host);
 
   private:
-    std::int16_t device_sample(float sum) const;
+    // The device's samples for `mix` at `gain`, into `out` (as long as `mix`).
+    void device_samples(std::span<const float> mix, float gain, std::span<std::int16_t> out) const;
 
     DeviceFormat format_;
     int device_rate_;
