@@ -71,7 +71,9 @@ TEST(SoundWait, OnlyWhatIsHeardLetsTheHostSleepOn) {
         ASSERT_TRUE(host.last) << c.name;
         EXPECT_EQ(host.last->sound, c.sound) << c.name;
         EXPECT_EQ(host.last->deadline, 5 * milliseconds) << c.name;
-        if (c.sound) EXPECT_EQ(host.last->seen, c.seen) << c.name;
+        if (c.sound) {
+            EXPECT_EQ(host.last->seen, c.seen) << c.name;
+        }
     }
 }
 
