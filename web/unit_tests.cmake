@@ -3,4 +3,5 @@
 # dcl_tests: the tool's tests (ToolTest.*) start the native zq49 binary, and the page's wasm has
 # no threads for the encoder's search ahead.
 set(ZQ49_WEB_UNIT_TESTS platform_tests kits_test dcl_tests)
-set(ZQ49_WEB_FILTER_dcl_tests "-ToolTest.*:Imploder.AThreadSearchingAheadGivesTheSameStream")
+set(ZQ49_WEB_FILTER_dcl_tests
+    "-ToolTest.*:Imploder.AThreadSearchingAheadGivesTheSameStream:Imploder.AFailingWriterStopsTheSearchAheadToo")

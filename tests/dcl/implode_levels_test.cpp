@@ -113,6 +113,24 @@ TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     }
 }
 
+// A writer that fails stops the encoding, with the search ahead still running; the failure
+// reaches the caller and the search is waited for before its tables go.
+TEST(Imploder, AFailingWriterStopsTheSearchAheadToo) {
+    const Bytes input = long_runs(5 * 256 * 1024);
+    std::size_t written = 0;
+    auto fail_soon = [&](std::span<const std::uint8_t> bytes) {
+        written += bytes.size();
+        if (written > 1000) throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(
+        {
+            Imploder imploder({.level = 6, .threads = 2}, fail_soon, fail_soon);
+            imploder.write(input);
+            imploder.finish();
+        },
+        std::runtime_error);
+}
+
 TEST(Imploder, AHigherLevelIsNeverLarger) {
     for (const Bytes& input : {prose(40000), across_blocks(), long_runs(20000)}) {
         std::size_t previous = SIZE_MAX;
