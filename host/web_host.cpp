@@ -28,25 +28,13 @@ WebHost::WebHost(WebOptions options) : parts_(std::make_unique<Parts>(options)) 
 
 WebHost::~WebHost() = default;
 
-bool WebHost::poll_input(Nanos now, InputEvent& event) {
-    return parts_->pacer.poll_input(now, event);
-}
-
-Nanos WebHost::wait(Nanos now, Nanos deadline) {
-    return parts_->pacer.wait(now, deadline);
-}
-
-Nanos WebHost::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
-    return parts_->pacer.wait_for_sound(now, deadline, seen);
-}
-
-void WebHost::pace(Nanos now) {
-    parts_->pacer.pace(now);
+RealTimePacer& WebHost::pacer() {
+    return parts_->pacer;
 }
 
 void WebHost::input_idle(Nanos now) {
     zq49_idle();
-    parts_->pacer.gather_now_and_then(now);
+    RealTimeHost::input_idle(now);
 }
 
 void WebHost::present(const Frame& frame, Nanos now) {

@@ -9,7 +9,7 @@
 // storage from one visit to the next.
 //
 // Builds only for the browser (emscripten); the page (host/web/) holds its other half.
-#include "host/host.h"
+#include "host/real_time_host.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ struct WebOptions {
     std::vector<std::string> kept_names;
 };
 
-class WebHost final : public Host {
+class WebHost final : public RealTimeHost {
   public:
     // Enters the folder and copies the kept files of an earlier visit into it.
     explicit WebHost(WebOptions options);
@@ -35,10 +35,6 @@ class WebHost final : public Host {
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    bool poll_input(Nanos now, InputEvent& event) override;
-    Nanos wait(Nanos now, Nanos deadline) override;
-    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen) override;
-    void pace(Nanos now) override;
     void input_idle(Nanos now) override;
     void present(const Frame& frame, Nanos now) override;
     void console(std::string_view utf8) override;
@@ -51,6 +47,8 @@ class WebHost final : public Host {
     void ended(int exit_code);
 
   private:
+    RealTimePacer& pacer() override;
+
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

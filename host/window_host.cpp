@@ -31,24 +31,8 @@ WindowHost::WindowHost(WindowOptions options) : parts_(std::make_unique<Parts>(o
 
 WindowHost::~WindowHost() = default;
 
-bool WindowHost::poll_input(Nanos now, InputEvent& event) {
-    return parts_->pacer.poll_input(now, event);
-}
-
-Nanos WindowHost::wait(Nanos now, Nanos deadline) {
-    return parts_->pacer.wait(now, deadline);
-}
-
-Nanos WindowHost::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
-    return parts_->pacer.wait_for_sound(now, deadline, seen);
-}
-
-void WindowHost::pace(Nanos now) {
-    parts_->pacer.pace(now);
-}
-
-void WindowHost::input_idle(Nanos now) {
-    parts_->pacer.gather_now_and_then(now);
+RealTimePacer& WindowHost::pacer() {
+    return parts_->pacer;
 }
 
 void WindowHost::present(const Frame& frame, Nanos now) {

@@ -8,8 +8,8 @@
 // With ZQ49_SOUND_REPORT set, closing prints how the sound kept up (underruns, dropped backlogs).
 //
 // This header is free of SDL, so program code can construct the host without SDL's headers.
-#include "host/host.h"
 #include "host/no_display.h"
+#include "host/real_time_host.h"
 #include "host/renderer_choice.h"
 
 #include <filesystem>
@@ -29,7 +29,7 @@ struct WindowOptions {
     std::optional<RendererWish> renderer;
 };
 
-class WindowHost final : public Host {
+class WindowHost final : public RealTimeHost {
   public:
     // Opens the window; throws NoDisplay when there is no display to open it on (SDL found only
     // an invisible driver that nobody asked for), std::runtime_error when the window fails or
@@ -40,17 +40,14 @@ class WindowHost final : public Host {
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    bool poll_input(Nanos now, InputEvent& event) override;
-    Nanos wait(Nanos now, Nanos deadline) override;
-    Nanos wait_for_sound(Nanos now, Nanos deadline, Nanos seen) override;
-    void pace(Nanos now) override;
-    void input_idle(Nanos now) override;
     void present(const Frame& frame, Nanos now) override;
     void console(std::string_view utf8) override;
     void audio(std::span<const std::int16_t> stereo, Nanos now) override;
     void pointer_moved(int x2, int y2) override;
 
   private:
+    RealTimePacer& pacer() override;
+
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
