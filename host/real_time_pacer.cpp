@@ -46,12 +46,21 @@ Nanos RealTimePacer::wait_for_sound(Nanos now, Nanos deadline, Nanos seen) {
     if (!queued) return wait(now, deadline);
     clock_.follow(now, side_.real_now());
     const Nanos real = side_.real_now();
-    const Nanos late = sound_pace_.lateness({.now = real,
-                                             .due = clock_.real_for(deadline),
-                                             .seen = seen == never ? never : clock_.real_for(seen),
-                                             .queued = *queued,
-                                             .busy = busy_for(real)});
-    if (late != SoundPace::run_ahead) return wait_late(now, deadline, late);
+    const SoundWait sound{.now = real,
+                          .due = clock_.real_for(deadline),
+                          .seen = seen == never ? never : clock_.real_for(seen),
+                          .queued = *queued,
+                          .marks = side_.sound_marks(),
+                          .busy = busy_for(real)};
+    const Nanos late = sound_lateness(sound);
+    if (late != sound_run_ahead) {
+        const Nanos woke = wait_late(now, deadline, late);
+        // Queued beyond the full mark: the program goes on from the deadline as if on time, so
+        // that the queue drains by what it slept late.
+        if (late > 0 && woke == deadline && sound_overfull(sound))
+            clock_.tie(deadline, side_.real_now());
+        return woke;
+    }
     // Ahead of the clock, to fill the queue: what the program does meanwhile is heard only.
     gather_now_and_then(now);
     if (side_.due(now)) return now;

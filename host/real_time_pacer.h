@@ -26,8 +26,10 @@ class PacerSide {
     virtual Nanos next_at() const = 0;
     // The next input due at `now`, if any.
     virtual bool poll(Nanos now, InputEvent& event) = 0;
-    // How long the queued sound plays; nullopt while there is no sound.
+    // How long the queued sound lasts before the device goes short; nullopt while there is no
+    // sound.
     virtual std::optional<Nanos> sound_queued() const = 0;
+    virtual SoundMarks sound_marks() const { return {}; }
     // Sleeps for `left` of real time (never: without end) or until something arrives; true when
     // something did, to be taken with take_arrival.
     virtual bool sleep(Nanos left) = 0;
@@ -70,7 +72,6 @@ class RealTimePacer {
     PacerSide& side_;
     Nanos gather_grain_;
     PaceClock clock_;
-    SoundPace sound_pace_;
     Nanos last_gather_ = 0; // real time
     Nanos busy_ = 0;        // the longest span of the host's own work of late
     Nanos busy_at_ = 0;     // real time

@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace zq::host {
 
 namespace {
 
-// The device takes its sound in pieces of about 21 ms: small, so that what is queued reaches the
-// listener soon, and no smaller, as each costs its thread a wake-up.
-constexpr int device_frames = 1024;
+// The device takes its sound in pieces of 32 ms. Its thread wakes several times for each, so
+// that smaller pieces cost it more; larger ones are heard later after a press.
+constexpr int device_frames = 1536;
 constexpr int audio_bytes_per_frame = 4;
 // Silence for this long closes the device: long enough that music the program stops and starts
 // again (a restart, a new song) keeps it.
@@ -28,17 +29,17 @@ Nanos duration_of(std::size_t bytes) {
     return static_cast<Nanos>(bytes / audio_bytes_per_frame) * seconds / audio_rate;
 }
 
-SDL_AudioDeviceID open_device() {
-    SDL_AudioSpec want{};
-    want.freq = audio_rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = device_frames;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device) SDL_PauseAudioDevice(device, 0);
-    return device;
-}
+// The device's thread takes from the queue under this lock.
+class DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
 
 } // namespace
 
@@ -51,10 +52,34 @@ WindowAudio::WindowAudio() {
 }
 
 void WindowAudio::open() {
-    device_ = open_device();
+    SDL_AudioSpec want{};
+    want.freq = audio_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = device_frames;
+    want.callback = &WindowAudio::take;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    ring_.clear();
+    starved_ = true;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) return;
+    takes_ = DeviceTakes(static_cast<Nanos>(have.samples) * seconds / audio_rate);
     end_ = -1;
     pending_.clear();
     sound_ends_ = real_now();
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void SDLCALL WindowAudio::take(void* self, Uint8* stream, int length) {
+    auto& audio = *static_cast<WindowAudio*>(self);
+    const auto wanted = static_cast<std::size_t>(length);
+    const std::size_t got = audio.ring_.pull({stream, wanted});
+    if (got < wanted) {
+        std::memset(stream + got, 0, wanted - got);
+        audio.starved_ = true;
+    }
+    audio.takes_.take(real_now());
 }
 
 Nanos WindowAudio::quiet_from() const {
@@ -64,22 +89,26 @@ Nanos WindowAudio::quiet_from() const {
 void WindowAudio::close_if_quiet(Nanos real) {
     if (!device_ || real < quiet_from()) return;
     SDL_CloseAudioDevice(device_);
+    shortest_take_gap_ = std::min(shortest_take_gap_, takes_.shortest_gap());
     device_ = 0;
 }
 
 WindowAudio::~WindowAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
     // For measurements.
     if (std::getenv("ZQ49_SOUND_REPORT")) {
-        std::fprintf(stderr,
-                     "zq49: sound: %ld underruns, %ld backlog drops in %.1f s, %lld ms queued on "
-                     "average, %lld at most\n",
-                     underruns_, backlog_drops_, static_cast<double>(heard_) / seconds,
-                     static_cast<long long>(pieces_ ? queued_sum_ / pieces_ / milliseconds : 0),
-                     static_cast<long long>(most_queued_ / milliseconds));
+        const Nanos shortest_gap = std::min(shortest_take_gap_, takes_.shortest_gap());
+        std::fprintf(
+            stderr,
+            "zq49: sound: %ld underruns, %ld backlog drops in %.1f s, %lld ms queued on "
+            "average, %lld at most, the device's pieces %lld ms apart at least\n",
+            underruns_, backlog_drops_, static_cast<double>(heard_) / seconds,
+            static_cast<long long>(pieces_ ? queued_sum_ / pieces_ / milliseconds : 0),
+            static_cast<long long>(most_queued_ / milliseconds),
+            static_cast<long long>(shortest_gap == never ? 0 : shortest_gap / milliseconds));
         for (std::size_t i = 0; i < gaps_noted_; ++i)
             std::fprintf(stderr, "zq49: sound: a gap or drop at %.1f s\n", gaps_at_[i]);
     }
-    if (device_) SDL_CloseAudioDevice(device_);
 }
 
 void WindowAudio::note_gap() {
@@ -87,13 +116,13 @@ void WindowAudio::note_gap() {
         gaps_at_[gaps_noted_++] = static_cast<float>(static_cast<double>(heard_) / seconds);
 }
 
-Nanos WindowAudio::queued_time() const {
-    return duration_of(SDL_GetQueuedAudioSize(device_));
-}
-
 std::optional<Nanos> WindowAudio::queued() const {
     if (!device_ || end_ < 0) return std::nullopt;
-    return queued_time() + duration_of(pending_.size() * sizeof(std::int16_t));
+    const Nanos now = real_now();
+    std::size_t held = pending_.size() * sizeof(std::int16_t);
+    const DeviceLock lock(device_);
+    held += ring_.size();
+    return takes_.lasts(duration_of(held), now);
 }
 
 void WindowAudio::play(std::span<const std::int16_t> stereo, Nanos now) {
@@ -119,33 +148,44 @@ void WindowAudio::hand_over() {
 }
 
 void WindowAudio::queue() {
-    Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    if (queued > audio_bytes_for(sound_backlog_most)) {
-        // Far behind the program (it ran ahead, or the device stalled): drop the backlog so that
-        // sound stays in step with the picture.
-        SDL_ClearQueuedAudio(device_);
-        queued = 0;
-        ++backlog_drops_;
-        note_gap();
-    } else if (queued == 0 && pending_continues_) {
-        ++underruns_;
-        note_gap();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_.data());
+    const std::size_t count = pending_.size() * sizeof(std::int16_t);
+    std::size_t held = 0;
+    {
+        const DeviceLock lock(device_);
+        held = ring_.size();
+        bool lead = starved_ || !pending_continues_;
+        if (held > audio_bytes_for(sound_backlog_most)) {
+            // Far behind the program (it ran ahead, or the device stalled): drop the backlog so
+            // that sound stays in step with the picture.
+            ring_.clear();
+            lead = true;
+            ++backlog_drops_;
+            note_gap();
+        } else if (starved_ && pending_continues_) {
+            ++underruns_;
+            note_gap();
+        }
+        if (lead) {
+            // Sound that starts (or starts again after a gap) gets silence first where the device
+            // would take it before more arrives: as much as the refill mark asks for. Continuing
+            // sound is the pacer's to keep ahead.
+            const Nanos lasts = takes_.lasts(duration_of(ring_.size() + count), real_now());
+            if (lasts < marks.low) ring_.push_silence(audio_bytes_for(marks.low - lasts));
+        }
+        held = ring_.size();
+        starved_ = false;
+        if (ring_.push({bytes, count}) < count) {
+            ++backlog_drops_;
+            note_gap();
+        }
     }
-    if (queued == 0) {
-        // Starting (or starved): a little silence first, so the next pieces arrive in time.
-        const std::vector<std::uint8_t> lead(audio_bytes_for(sound_start_lead), 0);
-        SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size()));
-        queued = static_cast<Uint32>(lead.size());
-    }
-    const auto bytes = static_cast<Uint32>(pending_.size() * sizeof(std::int16_t));
-    SDL_QueueAudio(device_, pending_.data(), bytes);
-    // What the device has played meanwhile counts as queued still: a little more than it is.
-    const Nanos ahead = duration_of(queued + bytes);
+    const Nanos ahead = duration_of(held + count);
     sound_ends_ = real_now() + ahead;
     most_queued_ = std::max(most_queued_, ahead);
     // As if each piece had been queued on its own, one after the other.
     queued_sum_ +=
-        duration_of(static_cast<std::size_t>(pending_pieces_) * queued + pending_ends_sum_);
+        duration_of(static_cast<std::size_t>(pending_pieces_) * held + pending_ends_sum_);
     pieces_ += pending_pieces_;
 }
 

@@ -1,18 +1,25 @@
 #pragma once
-// The window's sound: SDL's audio device, fed through a short queue that the pacer keeps filled
-// (host/sound_lateness.h). The device opens with the window and closes once it has played
-// nothing but silence for a while, as its thread would go on waking to play more; the next sound
-// opens it again behind a lead of silence, so that its first notes are not late. Without a device
-// it says so in one line, with none of the sound library's own noise, and stays silent.
+// The window's sound: SDL's audio device, fed from a short queue of our own that the pacer keeps
+// filled (host/sound_lateness.h). The device takes its sound in large pieces, as each costs its
+// thread several wake-ups; the queue notes when it took the last, so that the pacer fills it
+// just before the piece that would find it short rather than keeping a piece's worth more queued
+// all the time, which the listener would hear as lag. The device opens with the window and
+// closes once it has played nothing but silence for a while, as its thread would go on waking
+// to play more; the next sound opens it again behind a lead of silence, so that its first notes
+// are not late. Without a device it says so in one line, with none of the sound library's own
+// noise, and stays silent.
 // The kits hand over their sound in pieces of a few milliseconds, many in one stretch of the
 // program's catching up: they are gathered here and go to the device in one piece when the host
 // sleeps or looks for input, which costs the device's lock a few times a wake instead of a few
 // times a piece.
 // With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
-// gaps the listener heard, the backlogs it dropped (and when the first of them came) and the most
-// sound it had queued.
+// gaps the listener heard, the backlogs it dropped (and when the first of them came), the most
+// sound it had queued and the shortest time between two of the device's pieces.
+#include "host/device_takes.h"
 #include "host/host.h"
 #include "host/quiet_alsa.h"
+#include "host/sound_lateness.h"
+#include "host/sound_ring.h"
 
 #include <SDL.h>
 
@@ -36,9 +43,13 @@ class WindowAudio {
     // Queues the sound played since the last hand-over on the device.
     void hand_over();
 
-    // How long the queued sound plays, what is not handed over yet included; nullopt without a
-    // device, or before the first sound.
+    // How long the queued sound lasts, what is not handed over yet included, before the device
+    // takes a piece and finds too little; nullopt without a device, or before the first sound.
     std::optional<Nanos> queued() const;
+    // The pacer refills the queue this long before it goes short: room for a wake-up that comes
+    // late and for a piece taken early; and by a little at a time, as what it queues beyond need
+    // is heard as lag.
+    static constexpr SoundMarks marks{.low = 15 * milliseconds, .fill = 25 * milliseconds};
 
     // The real time (host/pace_clock.h) at which the device has played silence long enough to be
     // closed; never while it is closed.
@@ -47,7 +58,8 @@ class WindowAudio {
     void close_if_quiet(Nanos real);
 
   private:
-    Nanos queued_time() const;
+    // The device's thread takes its next piece.
+    static void SDLCALL take(void* self, Uint8* stream, int length);
     void open();
     void note_gap();
     void queue();
@@ -55,6 +67,13 @@ class WindowAudio {
     QuietAlsa quiet_alsa_;
     SDL_AudioDeviceID device_ = 0;
     bool have_sound_ = false; // the subsystem started and a device opened once
+    // Shared with the device's thread, under its lock: the queue, whether the device found it
+    // short since the last hand-over (or has not taken from it yet), and when it took the last
+    // piece, in real time.
+    SoundRing ring_;
+    bool starved_ = true;
+    DeviceTakes takes_{0};
+    Nanos shortest_take_gap_ = never; // of the devices closed before
     // When the sound handed over last ends, in real time.
     Nanos sound_ends_ = 0;
     // Where the sound handed over so far ends, in emulated time; a piece that starts there

@@ -23,6 +23,7 @@ class WindowPaceSide final : public PacerSide {
     Nanos next_at() const override { return input_.next_at(); }
     bool poll(Nanos now, InputEvent& event) override { return input_.poll(now, event); }
     std::optional<Nanos> sound_queued() const override { return audio_.queued(); }
+    SoundMarks sound_marks() const override { return WindowAudio::marks; }
     bool sleep(Nanos left) override;
     bool take_arrival(Nanos stamp) override;
     bool late_wakes_are_load() const override { return true; }

@@ -19,6 +19,7 @@ class FakeSide final : public PacerSide {
     Nanos next_at() const override { return never; }
     bool poll(Nanos, InputEvent&) override { return false; } // the tests watch due() alone
     std::optional<Nanos> sound_queued() const override { return queued; }
+    SoundMarks sound_marks() const override { return marks; }
     bool sleep(Nanos left) override {
         if (arrives_in && *arrives_in < left) {
             real += *arrives_in;
@@ -39,6 +40,7 @@ class FakeSide final : public PacerSide {
     Nanos late_by = 0;        // a loaded machine: every sleep ends this late
     bool late_is_load = true;
     std::optional<Nanos> queued;
+    SoundMarks marks;
     std::optional<Nanos> arrives_in;
     std::optional<Nanos> input_at;
 };
@@ -76,25 +78,42 @@ TEST(RealTimePacer, AStretchOfLateSleepsIsDroppedNotMadeUp) {
 
 // A wait on the sound sleeps on while the queue lasts, down to its low mark; where sleeps end late
 // on a loaded machine, the next ones stop short by as much, so that the queue outlasts them, but
-// not where the lateness is a throttled timer's.
+// not where the lateness is a throttled timer's. (The side's queue stays as it is: with no fill
+// asked for, it is always full, and beyond that, so the program goes on from each deadline.)
 TEST(RealTimePacer, SleepsThatEndLateKeepTheSoundQueueFuller) {
     const auto second_sleep = [](Nanos late_by, bool late_is_load) {
         FakeSide side;
         side.queued = 60 * ms;
+        side.marks = {.low = sound_queue_low, .fill = 0};
         side.late_by = late_by;
         side.late_is_load = late_is_load;
         RealTimePacer pacer(side, 4 * ms);
-        const Nanos tie = side.real;
-        pacer.wait_for_sound(0, 5 * ms, never);
-        // The program has caught up with the clock.
+        const Nanos woke = pacer.wait_for_sound(0, 5 * ms, never);
         const Nanos start = side.real;
-        pacer.wait_for_sound(start - tie, start - tie + 5 * ms, never);
+        pacer.wait_for_sound(woke, woke + 5 * ms, never);
         return side.real - start - late_by;
     };
     const Nanos punctual = second_sleep(0, true);
     EXPECT_EQ(punctual, 60 * ms - sound_queue_low);
     EXPECT_EQ(second_sleep(7 * ms, true), punctual - 7 * ms);
     EXPECT_EQ(second_sleep(7 * ms, false), punctual);
+}
+
+// Sound queued far beyond the full mark (a lead of silence) is drained: after its late sleep
+// the program goes on from the deadline as if on time, rather than catch up and queue as much
+// again. A queue within the marks is caught up with as before.
+TEST(RealTimePacer, AnOverfullSoundQueueDrainsInsteadOfBeingCaughtUpWith) {
+    const auto sleep_after_late_wake = [](Nanos queued) {
+        FakeSide side;
+        side.queued = queued;
+        RealTimePacer pacer(side, 4 * ms);
+        pacer.wait_for_sound(0, 5 * ms, never);
+        const Nanos woke = side.real;
+        pacer.wait(5 * ms, 10 * ms);
+        return side.real - woke;
+    };
+    EXPECT_EQ(sleep_after_late_wake(sound_queue_full + 200 * ms), 5 * ms) << "drained";
+    EXPECT_EQ(sleep_after_late_wake(sound_queue_full + 5 * ms), 0) << "caught up";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// How the window paces a program that waits only for sound: sleep on while the queue lasts, catch
-// up when behind, fill a queue that ran short by running ahead.
+// How a real-time host paces a program that waits only for sound: fill the queue, then sleep on
+// while it lasts; catch up when behind; drain what is queued beyond the full mark.
 #include "host/sound_lateness.h"
 
 #include <gtest/gtest.h>
@@ -9,52 +9,62 @@ namespace {
 
 constexpr Nanos ms = milliseconds;
 
-TEST(SoundPace, SleepsWhileTheQueueLastsWithinItsBounds) {
+TEST(SoundPace, FillsTheQueueThenSleepsWhileItLastsWithinItsBounds) {
     struct Case {
         const char* name;
         SoundWait wait;
         Nanos late;
     };
     const Nanos low = sound_queue_low;
+    const Nanos full = sound_queue_full;
+    const SoundMarks own{.low = 15 * ms, .fill = 25 * ms};
     for (const Case& c : {
-             Case{"lasts past the deadline",
-                  {.now = 0, .due = 5 * ms, .queued = low + 25 * ms},
-                  20 * ms},
+             Case{"full by the deadline: sleeps until the low mark",
+                  {.now = 0, .due = 5 * ms, .queued = full + 5 * ms},
+                  full - low},
+             Case{"short of full by the deadline: fills first",
+                  {.now = 0, .due = 5 * ms, .queued = full + 4 * ms},
+                  sound_run_ahead},
              Case{"lasts long: at most the bound",
-                  {.now = 0, .due = 5 * ms, .queued = sound_queue_full + 200 * ms},
+                  {.now = 0, .due = 5 * ms, .queued = full + 200 * ms},
                   most_sound_lateness},
              Case{"not past what the program sees",
-                  {.now = 0, .due = 5 * ms, .seen = 12 * ms, .queued = low + 25 * ms},
+                  {.now = 0, .due = 5 * ms, .seen = 12 * ms, .queued = full + 5 * ms},
                   7 * ms},
              Case{"a busy host keeps that much more queued",
-                  {.now = 0, .due = 5 * ms, .queued = low + 25 * ms, .busy = 10 * ms},
-                  10 * ms},
+                  {.now = 0, .due = 5 * ms, .queued = full + 15 * ms, .busy = 10 * ms},
+                  full - low},
+             Case{"a busy host fills that much further",
+                  {.now = 0, .due = 5 * ms, .queued = full + 14 * ms, .busy = 10 * ms},
+                  sound_run_ahead},
              Case{"behind the clock: catches up", {.now = 9 * ms, .due = 5 * ms, .queued = 0}, 0},
-             Case{"down to the low mark by then",
-                  {.now = 0, .due = 5 * ms, .queued = low + 3 * ms},
-                  0},
-         }) {
-        SoundPace pace;
-        EXPECT_EQ(pace.lateness(c.wait), c.late) << c.name;
-    }
+             Case{"a host's own marks: full",
+                  {.now = 0, .due = 5 * ms, .queued = 45 * ms, .marks = own},
+                  25 * ms},
+             Case{"a host's own marks: short of full",
+                  {.now = 0, .due = 5 * ms, .queued = 44 * ms, .marks = own},
+                  sound_run_ahead},
+         })
+        EXPECT_EQ(sound_lateness(c.wait), c.late) << c.name;
 }
 
-TEST(SoundPace, FillsAShortQueueUpToTheFullMark) {
-    SoundPace pace;
-    SoundWait wait{.now = 0, .due = 5 * ms, .queued = sound_queue_low - ms};
-    EXPECT_EQ(pace.lateness(wait), SoundPace::run_ahead);
-    wait.queued = sound_queue_full - ms; // still filling, though above the low mark
-    EXPECT_EQ(pace.lateness(wait), SoundPace::run_ahead);
-    wait.queued = sound_queue_full;
-    EXPECT_EQ(pace.lateness(wait), sound_queue_full - sound_queue_low - wait.due);
-    wait.queued = sound_queue_full - ms; // full once: sleeps again until the low mark
-    EXPECT_GT(pace.lateness(wait), 0);
-
-    SoundPace busy_host;
-    wait = {.now = 0, .due = 5 * ms, .queued = sound_queue_low + ms, .busy = 5 * ms};
-    EXPECT_EQ(busy_host.lateness(wait), SoundPace::run_ahead) << "short of the raised low mark";
-    wait.queued = sound_queue_full + ms;
-    EXPECT_EQ(busy_host.lateness(wait), SoundPace::run_ahead) << "short of the raised full mark";
+TEST(SoundPace, OverfullIsBeyondTheFullMarkAtTheDeadline) {
+    struct Case {
+        SoundWait wait;
+        bool overfull;
+    };
+    for (const Case& c : {
+             Case{{.now = 0, .due = 5 * ms, .queued = sound_queue_full + 5 * ms}, false},
+             Case{{.now = 0, .due = 5 * ms, .queued = sound_queue_full + 6 * ms}, true},
+             Case{{.now = 0, .due = 5 * ms, .queued = sound_queue_full + 6 * ms, .busy = ms},
+                  false},
+             Case{{.now = 0,
+             .due = 5 * ms,
+             .queued = 46 * ms,
+             .marks = {.low = 15 * ms, .fill = 25 * ms}},
+                  true},
+         })
+        EXPECT_EQ(sound_overfull(c.wait), c.overfull) << c.wait.queued / ms;
 }
 
 } // namespace

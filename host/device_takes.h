@@ -1,0 +1,33 @@
+#pragma once
+// When a sound device takes its pieces, and so how long what is queued for it lasts: the queue
+// goes short at the first piece the device takes with less than a piece queued. Until then it
+// lasts as if it played at the real rate less one piece: it falls steadily, and by a piece's
+// worth at the moment the device takes one. A device that starts takes two pieces at once, to
+// fill its own buffer. All times are real times.
+#include "host/host.h"
+
+namespace zq::host {
+
+class DeviceTakes {
+  public:
+    explicit DeviceTakes(Nanos piece) : piece_(piece) {}
+
+    // The device took a piece at `now`.
+    void take(Nanos now);
+    // How long `held` of queued sound lasts at `now` before the device goes short; negative when
+    // it is short already.
+    Nanos lasts(Nanos held, Nanos now) const;
+    // The pieces the device takes next before it takes them one by one (two when it starts).
+    int pieces_due() const { return takes_ < 2 ? 2 - takes_ : 1; }
+    Nanos piece() const { return piece_; }
+    // The shortest time between two pieces taken one by one so far (never: none yet).
+    Nanos shortest_gap() const { return shortest_gap_; }
+
+  private:
+    Nanos piece_;
+    int takes_ = 0; // up to the two a starting device takes at once
+    Nanos last_ = 0;
+    Nanos shortest_gap_ = never;
+};
+
+} // namespace zq::host
