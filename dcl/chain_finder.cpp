@@ -77,6 +77,12 @@ class Chains final : public MatchFinder {
 
     void set_depth(unsigned depth) override { depth_ = std::min(depth, limits_.depth); }
 
+    SearchPoint search(const std::uint8_t* data, std::int64_t origin, std::int64_t end,
+                       SearchPoint point, std::int64_t stop, unsigned nice,
+                       MatchTable& table) override {
+        return search_positions(*this, data, origin, end, point, stop, nice, table);
+    }
+
     void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) override {
         if (limit < format::min_copy_length) return;
         pairs_.enter(here, position);

@@ -44,37 +44,6 @@ const LevelSettings& settings_of(unsigned level) {
     return level_settings[level - fastest_level];
 }
 
-unsigned limit_at(std::int64_t position, std::int64_t end) {
-    return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
-}
-
-// Where a search of positions has got to.
-struct SearchPoint {
-    std::int64_t next;       // the first position not yet searched
-    std::int64_t skip_until; // positions before this lie inside a long match: entered, not searched
-};
-
-// Searches `data`, whose first byte is position `origin` and which ends at `end`, from `point` up
-// to `stop` into `table`. A match of `nice` bytes or more is long enough: the positions that it
-// covers are only entered.
-SearchPoint search_range(MatchFinder& finder, const std::uint8_t* data, std::int64_t origin,
-                         std::int64_t end, SearchPoint point, std::int64_t stop, unsigned nice,
-                         MatchTable& table) {
-    for (; point.next < stop; ++point.next) {
-        const std::int64_t position = point.next;
-        const std::uint8_t* here = data + (position - origin);
-        const unsigned limit = limit_at(position, end);
-        if (position < point.skip_until) {
-            finder.skip(here, position, limit);
-        } else if (const unsigned best = finder.find(here, position, limit, table.next_position());
-                   best >= nice) {
-            point.skip_until = position + best;
-        }
-        table.end_position();
-    }
-    return point;
-}
-
 // One literal mode's stream: its prices, its encoder and where its parse has got to.
 struct Output {
     Output(bool ascii, unsigned bits, ImplodeWriter writer)
@@ -213,8 +182,8 @@ struct Imploder::State {
     }
 
     void search_up_to(std::int64_t stop) {
-        searched = search_range(*finder, buffer.data(), origin, end(), searched, stop,
-                                settings.search.nice_length, table);
+        searched = finder->search(buffer.data(), origin, end(), searched, stop,
+                                  settings.search.nice_length, table);
     }
 
     // Starts the search of the positions from `searched.next` on that a block further has room
@@ -222,9 +191,12 @@ struct Imploder::State {
     void start_search_ahead() {
         const std::int64_t stop = std::min(searched.next + block_size, end() - lookahead);
         if (stop <= searched.next) return;
-        ahead =
-            std::async(std::launch::async, search_range, std::ref(*finder), buffer.data(), origin,
-                       end(), searched, stop, settings.search.nice_length, std::ref(ahead_table));
+        ahead = std::async(std::launch::async,
+                           [&finder = *finder, data = buffer.data(), origin = origin, end = end(),
+                            from = searched, stop, nice = settings.search.nice_length,
+                            &table = ahead_table] {
+                               return finder.search(data, origin, end, from, stop, nice, table);
+                           });
     }
 
     // Which output leads: the one with fewer bits per byte so far (binary when even).

@@ -19,10 +19,6 @@ constexpr unsigned trim_long_from = 16;
 constexpr unsigned always_worth = 7;
 constexpr int no_literals = 1 << 20; // the price of literals not worth counting
 
-unsigned limit_at(std::int64_t position, std::int64_t end) {
-    return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
-}
-
 bool may_trim(unsigned length) {
     return length > format::min_copy_length &&
            (length < trim_short_below || length >= trim_long_from);

@@ -2,6 +2,7 @@
 // Byte comparisons and hashes that both match searches use.
 #include "dcl/format.h"
 #include "dcl/match_finder.h"
+#include "dcl/search_positions.h"
 
 #include <algorithm>
 #include <bit>
@@ -130,6 +131,12 @@ class WithPairs final : public MatchFinder {
         if (limit < format::min_copy_length) return;
         if (limit >= 3) longer_.enter(here, position, limit, nullptr);
         pairs_.enter(here, position);
+    }
+
+    SearchPoint search(const std::uint8_t* data, std::int64_t origin, std::int64_t end,
+                       SearchPoint point, std::int64_t stop, unsigned nice,
+                       MatchTable& table) override {
+        return search_positions(*this, data, origin, end, point, stop, nice, table);
     }
 
   private:

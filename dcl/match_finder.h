@@ -2,12 +2,17 @@
 // The LZ77 search, one position at a time and in order, so that it can run over a stream that
 // arrives block by block: every position is entered exactly once, searched or merely skipped. Its
 // tables have a fixed size whatever the input's length.
+#include "dcl/format.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace zq::dcl {
+
+class MatchTable;
 
 struct Match {
     std::uint16_t length = 0;
@@ -28,6 +33,17 @@ struct SearchLimits {
     unsigned nice_length = 518;
 };
 
+// Where a search of positions has got to.
+struct SearchPoint {
+    std::int64_t next;       // the first position not yet searched
+    std::int64_t skip_until; // positions before this lie inside a long match: entered, not searched
+};
+
+// How long a match at `position` may be, in an input that ends at `end`.
+inline unsigned limit_at(std::int64_t position, std::int64_t end) {
+    return static_cast<unsigned>(std::min<std::int64_t>(end - position, format::max_copy_length));
+}
+
 // Positions are counted from the start of the input; `here` points at the byte of `position`, and
 // at least one window of history and `limit` bytes from `here` on must be readable. `limit` is
 // how long a match may be there: 518, or less at the end of the input.
@@ -46,6 +62,13 @@ class MatchFinder {
     virtual void set_depth(unsigned depth) { (void)depth; }
     // Enters the position without searching for a match there.
     virtual void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) = 0;
+    // Searches `data`, whose first byte is position `origin` and which ends at `end`, from
+    // `point` up to `stop` into `table`. A match of `nice` bytes or more is long enough: the
+    // positions that it covers are only entered. One call for a block of positions, so that
+    // each is not a call of its own (dcl/search_positions.h).
+    virtual SearchPoint search(const std::uint8_t* data, std::int64_t origin, std::int64_t end,
+                               SearchPoint point, std::int64_t stop, unsigned nice,
+                               MatchTable& table) = 0;
 };
 
 // `window` is the dictionary size; `expected_size` sizes the hash tables for short inputs.
