@@ -29,6 +29,7 @@ class PacerSide {
     // How long the queued sound lasts before the device goes short; nullopt while there is no
     // sound.
     virtual std::optional<Nanos> sound_queued() const = 0;
+    // Where the queue is refilled and how far (host/sound_lateness.h).
     virtual SoundMarks sound_marks() const { return {}; }
     // Sleeps for `left` of real time (never: without end) or until something arrives; true when
     // something did, to be taken with take_arrival.

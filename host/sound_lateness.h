@@ -11,7 +11,8 @@ namespace zq::host {
 // The queue is refilled before it is down to this: one of the device's pieces and room for a
 // wake-up that comes late on a busy machine.
 inline constexpr Nanos sound_queue_low = 30 * milliseconds;
-// A queue that ran short is filled up to this much above its low mark.
+// Before the program sleeps, the queue is filled up to this much above its low mark: the full
+// mark.
 inline constexpr Nanos sound_queue_fill = 40 * milliseconds;
 inline constexpr Nanos sound_queue_full = sound_queue_low + sound_queue_fill;
 
@@ -23,8 +24,9 @@ struct SoundMarks {
 // The most the program lags behind the clock this way: well inside PaceClock::max_lag.
 inline constexpr Nanos most_sound_lateness = 40 * milliseconds;
 
-// A sound queue that starts (or starved) gets this much silence first, so that the next pieces
-// arrive in time.
+// The page's sound queue that starts (or starved) gets this much silence first, so that the next
+// pieces arrive in time. The window knows when its device takes sound, and gives only what that
+// needs.
 inline constexpr Nanos sound_start_lead = 60 * milliseconds;
 // Far more than the pacer ever queues: the program ran ahead, or the device stalled. A queue
 // this long is dropped, so that sound stays in step with the picture.
