@@ -17,13 +17,13 @@ class DeviceTakes {
     // How long `held` of queued sound lasts at `now` before the device goes short; negative when
     // it is short already.
     Nanos lasts(Nanos held, Nanos now) const;
-    // The pieces the device takes next before it takes them one by one (two when it starts).
-    int pieces_due() const { return takes_ < 2 ? 2 - takes_ : 1; }
-    Nanos piece() const { return piece_; }
     // The shortest time between two pieces taken one by one so far (never: none yet).
     Nanos shortest_gap() const { return shortest_gap_; }
 
   private:
+    // The pieces the device takes next before it takes them one by one (two when it starts).
+    int pieces_due() const { return takes_ < 2 ? 2 - takes_ : 1; }
+
     Nanos piece_;
     int takes_ = 0; // up to the two a starting device takes at once
     Nanos last_ = 0;

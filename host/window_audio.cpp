@@ -150,12 +150,11 @@ void WindowAudio::hand_over() {
 void WindowAudio::queue() {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_.data());
     const std::size_t count = pending_.size() * sizeof(std::int16_t);
-    std::size_t held = 0;
+    std::size_t held = 0; // before this hand-over's sound
     {
         const DeviceLock lock(device_);
-        held = ring_.size();
         bool lead = starved_ || !pending_continues_;
-        if (held > audio_bytes_for(sound_backlog_most)) {
+        if (ring_.size() > audio_bytes_for(sound_backlog_most)) {
             // Far behind the program (it ran ahead, or the device stalled): drop the backlog so
             // that sound stays in step with the picture.
             ring_.clear();
