@@ -54,6 +54,27 @@ inline unsigned common_length(const std::uint8_t* a, const std::uint8_t* b, unsi
     return length;
 }
 
+// How many bytes just before `a` equal those just before `b`, up to `limit`.
+inline unsigned common_length_before(const std::uint8_t* a, const std::uint8_t* b, unsigned limit) {
+    unsigned length = 0;
+    while (length + 8 <= limit) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a - length - 8, 8);
+        std::memcpy(&y, b - length - 8, 8);
+        if (const std::uint64_t differ = x ^ y; differ != 0) {
+            const int last = std::endian::native == std::endian::little ? std::countl_zero(differ)
+                                                                        : std::countr_zero(differ);
+            return length + static_cast<unsigned>(last) / 8;
+        }
+        length += 8;
+    }
+    while (length < limit && a[-1 - static_cast<std::ptrdiff_t>(length)] ==
+                                 b[-1 - static_cast<std::ptrdiff_t>(length)])
+        ++length;
+    return length;
+}
+
 // Positions kept as their low 32 bits: a distance is their difference modulo 2^32, and an entry
 // counts only while that difference is at most the window and the position. An older entry (or
 // one that wrapped around after 4 GiB) only ever offers bytes that are compared before use, so no

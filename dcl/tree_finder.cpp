@@ -7,8 +7,9 @@ namespace {
 // The window's positions with one 3-byte prefix (by hash) form a binary search tree ordered by
 // the strings that start there, and a heap by position: the newest is the root. Entering a
 // position walks down from the root, splitting the tree around the new string, and on that one
-// path lies, for every length, the nearest position whose string shares that many bytes. Periodic
-// data cannot make the walk long: the first candidate equal over `nice_length` bytes ends it.
+// path lies, for every length, the nearest position whose string shares that many bytes. The first
+// candidate equal over `nice_length` bytes ends the walk. Near the ends of periodic runs, where
+// none is, the path holds long chains of copies of one string; the walk passes over those whole.
 class Tree {
   public:
     Tree(unsigned window, SearchLimits limits, unsigned hash_bits)
@@ -41,6 +42,8 @@ class Tree {
         unsigned best = 2;
         std::size_t count = 0;
         const unsigned tree_limit = std::min(limit, limits_.nice_length);
+        const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
+        Position32 step = now - candidate; // from the node before (at first, the new position)
         for (unsigned tries = limits_.depth;; --tries) {
             const Position32 distance = distance_to(candidate, position, window_);
             if (distance == 0 || tries == 0) {
@@ -69,10 +72,84 @@ class Tree {
             *side = candidate;
             side = pair + less;
             (less ? smaller_length : larger_length) = length;
-            candidate = pair[less];
+            const Position32 next = pair[less];
+            if (candidate - next == step) [[unlikely]] {
+                const Repeats repeats =
+                    pass_repeats<search>(here, position, candidate, distance, step, length, less,
+                                         tree_limit, tries - 1, reach, count, best);
+                tries -= repeats.passed;
+                candidate -= repeats.passed * step;
+                side = node(candidate) + less;
+                (less ? smaller_length : larger_length) = repeats.length;
+                candidate = *side;
+                step = 0; // the nodes before are passed: the next is compared on its own
+                continue;
+            }
+            step = candidate - next;
+            candidate = next;
         }
         if constexpr (search) out->insert(out->end(), found_.begin(), found_.begin() + count);
         return best > 2 ? best : 0;
+    }
+
+    // What passing over repeats came to: how many nodes, and what the last shares.
+    struct Repeats {
+        unsigned passed = 0;
+        unsigned length = 0;
+    };
+
+    // On periodic data the walk meets copies of one string `step` apart, each hanging under the
+    // one before on the same side; `candidate`, `distance` back and sharing `length` bytes with
+    // the new string, is the first. Where the data before it repeats with that step, what each
+    // copy shares follows without comparing: as much as the first when they differ within one
+    // step or where the new string stops repeating, and one step more at each copy while the
+    // new string repeats further. Returns what it passes, within `tries` and `reach`, following
+    // the nodes' own links so that the tree ends as a node-by-node walk leaves it. Rarely
+    // called: kept out of line, out of the walk's registers.
+    template <bool search>
+    [[gnu::noinline]] Repeats
+    pass_repeats(const std::uint8_t* here, std::int64_t position, Position32 candidate,
+                 Position32 distance, Position32 step, unsigned length, bool less, unsigned limit,
+                 unsigned tries, Position32 reach, std::size_t& count, unsigned& best) {
+        if (step >= limit) return {0, length};
+        const std::uint8_t* there = here - distance;
+        Position32 most = std::min<Position32>(tries, (reach - distance) / step);
+        unsigned growth = 0;
+        if (length >= step) {
+            // The shared bytes repeat with the step, in the candidate as in the new string.
+            const unsigned ahead = repeat_length(here, position, step, limit);
+            if (ahead > length) {
+                // Then the candidate's repeat ends where they differ, and each copy's a step
+                // later, while the new string still repeats.
+                growth = step;
+                most = std::min<Position32>(most, (ahead - length - 1) / step);
+            } else if (ahead < length || there[length] != there[length - step]) {
+                return {0, length};
+            }
+        }
+        unsigned passed = 0;
+        for (Position32 at = candidate; passed < most && node(at)[less] == at - step; at -= step)
+            ++passed;
+        passed = std::min(passed, common_length_before(there, there + step, passed * step) / step);
+        if constexpr (search) {
+            for (unsigned copy = 1; copy <= passed * (growth != 0); ++copy)
+                offer(length + copy * step, distance + copy * step, count, best);
+        }
+        return {passed, length + passed * growth};
+    }
+
+    // How many bytes from `position` on repeat with `step` (at least `step`), up to `limit`. The
+    // positions that follow lie in the same run, so what was found is kept for them.
+    unsigned repeat_length(const std::uint8_t* here, std::int64_t position, Position32 step,
+                           unsigned limit) {
+        unsigned known = step;
+        if (run_.step == step && position >= run_.from && run_.end - position >= step) {
+            known = static_cast<unsigned>(std::min<std::int64_t>(run_.end - position, limit));
+            if (run_.ends_there || known == limit) return known;
+        }
+        const unsigned length = step + common_length(here, here + step, known - step, limit - step);
+        run_ = {step, position, position + length, length < limit};
+        return length;
     }
 
     // Keeps the match when it is longer than any before it. Whether it is depends on the data too
@@ -88,6 +165,14 @@ class Tree {
     PrefixHeads heads_;
     std::vector<Position32> children_; // smaller and larger subtree of each position's slot
     std::array<Match, format::max_copy_length> found_; // one search's matches, by length
+    // The bytes from `from` up to `end` repeat with `step`; when `ends_there`, the byte at `end`
+    // breaks the repeat, otherwise it was not looked at.
+    struct Run {
+        Position32 step = 0;
+        std::int64_t from = 0;
+        std::int64_t end = 0;
+        bool ends_there = false;
+    } run_;
 };
 
 } // namespace
