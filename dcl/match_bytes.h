@@ -35,20 +35,26 @@ inline std::uint32_t three_at(const std::uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
 }
 
+// How many of the 8 bytes from `a + length` and `b + length` on are equal, added to `length`.
+inline unsigned word_common_length(const std::uint8_t* a, const std::uint8_t* b, unsigned length) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a + length, 8);
+    std::memcpy(&y, b + length, 8);
+    const std::uint64_t differ = x ^ y;
+    if (differ == 0) return length + 8;
+    const int first = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                 : std::countl_zero(differ);
+    return length + static_cast<unsigned>(first) / 8;
+}
+
 // How many bytes from `a` on equal those from `b` on, counting from `length` up to `limit`.
 inline unsigned common_length(const std::uint8_t* a, const std::uint8_t* b, unsigned length,
                               unsigned limit) {
     while (length + 8 <= limit) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + length, 8);
-        std::memcpy(&y, b + length, 8);
-        if (const std::uint64_t differ = x ^ y; differ != 0) {
-            const int first = std::endian::native == std::endian::little ? std::countr_zero(differ)
-                                                                         : std::countl_zero(differ);
-            return length + static_cast<unsigned>(first) / 8;
-        }
-        length += 8;
+        const unsigned equal = word_common_length(a, b, length);
+        if (equal < length + 8) return equal;
+        length = equal;
     }
     while (length < limit && a[length] == b[length]) ++length;
     return length;

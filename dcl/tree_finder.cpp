@@ -14,7 +14,7 @@ class Tree {
   public:
     Tree(unsigned window, SearchLimits limits, unsigned hash_bits)
         : window_(window), limits_(limits), heads_(hash_bits),
-          children_(4 * window, empty_position) {}
+          children_(4 * window, empty_position), diagonals_(window + 1) {}
 
     unsigned enter(const std::uint8_t* here, std::int64_t position, unsigned limit,
                    std::vector<Match>* out) {
@@ -42,7 +42,6 @@ class Tree {
         unsigned best = 2;
         std::size_t count = 0;
         const unsigned tree_limit = std::min(limit, limits_.nice_length);
-        const Position32 reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
         Position32 step = now - candidate; // from the node before (at first, the new position)
         for (unsigned tries = limits_.depth;; --tries) {
             const Position32 distance = distance_to(candidate, position, window_);
@@ -53,8 +52,8 @@ class Tree {
             }
             const std::uint8_t* there = here - distance;
             Position32* pair = node(candidate);
-            unsigned length =
-                common_length(there, here, std::min(smaller_length, larger_length), tree_limit);
+            unsigned length = compare(there, here, position, distance,
+                                      std::min(smaller_length, larger_length), tree_limit);
             if (length >= tree_limit) {
                 // Equal as far as the tree looks: the new position takes the old one's place.
                 if constexpr (search) {
@@ -74,13 +73,16 @@ class Tree {
             (less ? smaller_length : larger_length) = length;
             const Position32 next = pair[less];
             if (candidate - next == step) [[unlikely]] {
-                const Repeats repeats =
-                    pass_repeats<search>(here, position, candidate, distance, step, length, less,
-                                         tree_limit, tries - 1, reach, count, best);
+                const Repeats repeats = pass_repeats(here, position, candidate, distance, step,
+                                                     length, less, tree_limit, tries - 1);
+                if constexpr (search) {
+                    for (unsigned copy = 1; copy <= repeats.passed * (repeats.growth != 0); ++copy)
+                        offer(length + copy * step, distance + copy * step, count, best);
+                }
                 tries -= repeats.passed;
                 candidate -= repeats.passed * step;
                 side = node(candidate) + less;
-                (less ? smaller_length : larger_length) = repeats.length;
+                (less ? smaller_length : larger_length) = length + repeats.passed * repeats.growth;
                 candidate = *side;
                 step = 0; // the nodes before are passed: the next is compared on its own
                 continue;
@@ -92,10 +94,31 @@ class Tree {
         return best > 2 ? best : 0;
     }
 
-    // What passing over repeats came to: how many nodes, and what the last shares.
+    // How many bytes the strings at `position` and `distance` before it share, up to `limit`,
+    // knowing `floor` of them equal. Most differ within a word. On periodic data the walks of the
+    // positions that follow meet the same distances, and where a long comparison found the strings
+    // to differ holds for them too.
+    unsigned compare(const std::uint8_t* there, const std::uint8_t* here, std::int64_t position,
+                     Position32 distance, unsigned floor, unsigned limit) {
+        if (floor + 8 > limit) return common_length(there, here, floor, limit);
+        if (const unsigned length = word_common_length(there, here, floor); length < floor + 8)
+            return length;
+        std::int64_t& seen = diagonals_[distance];
+        unsigned known = floor + 8;
+        if (const std::int64_t ahead = (seen >> 1) - position; ahead > known) {
+            known = static_cast<unsigned>(std::min<std::int64_t>(ahead, limit));
+            if ((seen & 1) != 0 || known == limit) return known;
+        }
+        const unsigned length = common_length(there, here, known, limit);
+        seen = (position + length) << 1 | std::int64_t{length < limit};
+        return length;
+    }
+
+    // What passing over repeats came to: how many nodes, and how much more each shares than the
+    // one before.
     struct Repeats {
         unsigned passed = 0;
-        unsigned length = 0;
+        unsigned growth = 0;
     };
 
     // On periodic data the walk meets copies of one string `step` apart, each hanging under the
@@ -103,16 +126,16 @@ class Tree {
     // the new string, is the first. Where the data before it repeats with that step, what each
     // copy shares follows without comparing: as much as the first when they differ within one
     // step or where the new string stops repeating, and one step more at each copy while the
-    // new string repeats further. Returns what it passes, within `tries` and `reach`, following
+    // new string repeats further. Returns what it passes, within `tries` and the window, following
     // the nodes' own links so that the tree ends as a node-by-node walk leaves it. Rarely
     // called: kept out of line, out of the walk's registers.
-    template <bool search>
-    [[gnu::noinline]] Repeats
-    pass_repeats(const std::uint8_t* here, std::int64_t position, Position32 candidate,
-                 Position32 distance, Position32 step, unsigned length, bool less, unsigned limit,
-                 unsigned tries, Position32 reach, std::size_t& count, unsigned& best) {
-        if (step >= limit) return {0, length};
+    [[gnu::noinline]] Repeats pass_repeats(const std::uint8_t* here, std::int64_t position,
+                                           Position32 candidate, Position32 distance,
+                                           Position32 step, unsigned length, bool less,
+                                           unsigned limit, unsigned tries) {
+        if (step >= limit) return {};
         const std::uint8_t* there = here - distance;
+        const auto reach = static_cast<Position32>(std::min<std::int64_t>(window_, position));
         Position32 most = std::min<Position32>(tries, (reach - distance) / step);
         unsigned growth = 0;
         if (length >= step) {
@@ -124,18 +147,14 @@ class Tree {
                 growth = step;
                 most = std::min<Position32>(most, (ahead - length - 1) / step);
             } else if (ahead < length || there[length] != there[length - step]) {
-                return {0, length};
+                return {};
             }
         }
         unsigned passed = 0;
         for (Position32 at = candidate; passed < most && node(at)[less] == at - step; at -= step)
             ++passed;
         passed = std::min(passed, common_length_before(there, there + step, passed * step) / step);
-        if constexpr (search) {
-            for (unsigned copy = 1; copy <= passed * (growth != 0); ++copy)
-                offer(length + copy * step, distance + copy * step, count, best);
-        }
-        return {passed, length + passed * growth};
+        return {passed, growth};
     }
 
     // How many bytes from `position` on repeat with `step` (at least `step`), up to `limit`. The
@@ -165,6 +184,10 @@ class Tree {
     PrefixHeads heads_;
     std::vector<Position32> children_; // smaller and larger subtree of each position's slot
     std::array<Match, format::max_copy_length> found_; // one search's matches, by length
+    // For each distance, where the last long comparison at it stopped, doubled, and 1 more when
+    // the strings differ there: on the diagonal of the positions and the strings that distance
+    // before them, they are equal from where it started up to there.
+    std::vector<std::int64_t> diagonals_;
     // The bytes from `from` up to `end` repeat with `step`; when `ends_there`, the byte at `end`
     // breaks the repeat, otherwise it was not looked at.
     struct Run {
