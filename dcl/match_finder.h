@@ -14,9 +14,10 @@ namespace zq::dcl {
 
 class MatchTable;
 
+// Trivial, so that lists of them are copied as bytes.
 struct Match {
-    std::uint16_t length = 0;
-    std::uint16_t distance = 0;
+    std::uint16_t length;
+    std::uint16_t distance;
 };
 
 enum class SearchKind : std::uint8_t {
