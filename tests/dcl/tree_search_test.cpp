@@ -33,6 +33,19 @@ Bytes repeating_runs(std::size_t size, std::uint32_t seed) {
     return data;
 }
 
+// Lines of one repeating pattern, all as long, each ended by a random byte: the repeats of
+// neighbouring lines end at the same point.
+Bytes equal_lines(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes data;
+    while (data.size() < size) {
+        for (unsigned i = 0; i < 37; ++i) data.push_back("ab"[i % 2]);
+        data.push_back(static_cast<std::uint8_t>(random() % 256));
+    }
+    data.resize(size);
+    return data;
+}
+
 // For each position, the matches of 3 bytes or more that find() must give, by increasing
 // distance: each longer than all nearer ones.
 std::vector<std::vector<Match>> nearest_matches(const Bytes& data, unsigned window) {
@@ -99,6 +112,7 @@ TEST_P(TreeSearch, FindsEveryLengthAtItsNearestDistance) {
 INSTANTIATE_TEST_SUITE_P(Inputs, TreeSearch,
                          testing::Values(Input{"RepeatingRuns", repeating_runs(40000, 1), 1024},
                                          Input{"RepeatingRunsWide", repeating_runs(20000, 2), 4096},
+                                         Input{"EqualLines", equal_lines(20000, 3), 4096},
                                          Input{"LongRuns", long_runs(12000), 4096},
                                          Input{"Prose", prose(12000), 4096}),
                          [](const auto& info) { return info.param.name; });
