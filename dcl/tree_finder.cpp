@@ -90,7 +90,10 @@ class Tree {
             step = candidate - next;
             candidate = next;
         }
-        if constexpr (search) out->insert(out->end(), found_.begin(), found_.begin() + count);
+        // One by one: a walk finds a few, too few for a call of memmove to pay.
+        if constexpr (search) {
+            for (std::size_t i = 0; i < count; ++i) out->push_back(found_[i]);
+        }
         return best > 2 ? best : 0;
     }
 
