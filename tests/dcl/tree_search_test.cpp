@@ -15,6 +15,8 @@
 namespace zq::dcl::test {
 namespace {
 
+// Runs of short patterns over two letters, in any phase and of any length, now and then ended by a
+// random byte.
 Bytes repeating_runs(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     auto below = [&random](unsigned bound) { return static_cast<unsigned>(random() % bound); };
