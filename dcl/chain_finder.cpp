@@ -51,8 +51,10 @@ class Chains final : public MatchFinder {
           near_bits_(hash_bits), nearest_(std::size_t{1} << near_bits_, empty),
           heads_(std::size_t{1} << bits_, empty), links_(window, empty) {}
 
-    unsigned find(const std::uint8_t* here, std::int64_t position, unsigned limit,
-                  std::vector<Match>& out) override {
+    // Inlined into the loop over positions, which calls it at every one: the call itself cost a
+    // few percent of the fast levels' time.
+    [[gnu::always_inline]] unsigned find(const std::uint8_t* here, std::int64_t position,
+                                         unsigned limit, std::vector<Match>& out) override {
         if (limit < 4) return find_near_end(here, position, limit, out);
         const unsigned pair = pairs_.find(here, position, out);
         const Position32 now = static_cast<Position32>(position);
