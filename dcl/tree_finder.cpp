@@ -75,8 +75,10 @@ class Tree {
             if (candidate - next == step) [[unlikely]] {
                 const Repeats repeats = pass_repeats(here, position, candidate, distance, step,
                                                      length, less, tree_limit, tries - 1);
+                // Copies that share more than the one before are each the nearest of a length.
+                const unsigned longer = repeats.growth != 0 ? repeats.passed : 0;
                 if constexpr (search) {
-                    for (unsigned copy = 1; copy <= repeats.passed * (repeats.growth != 0); ++copy)
+                    for (unsigned copy = 1; copy <= longer; ++copy)
                         offer(length + copy * step, distance + copy * step, count, best);
                 }
                 tries -= repeats.passed;
