@@ -26,8 +26,9 @@ struct ImplodeOptions {
     LiteralMode mode = LiteralMode::Auto;
     unsigned dictionary = 4096; // the window in bytes: 1024, 2048 or 4096
     unsigned level = default_level;
-    // Above 1, the levels that take the cheapest path (3 to 9) search the next block on a thread of
-    // their own while they parse this one. The stream is the same either way.
+    // Above 1, the levels that take the cheapest path (3 to 9) search the next block while they
+    // parse this one: levels 3 to 6 in up to `threads` parts (at most 4) side by side, each on a
+    // thread of its own, levels 7 to 9 on one thread. The stream is the same either way.
     unsigned threads = 1;
 };
 

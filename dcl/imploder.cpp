@@ -1,3 +1,4 @@
+#include "dcl/block_search.h"
 #include "dcl/cost_model.h"
 #include "dcl/format.h"
 #include "dcl/implode.h"
@@ -11,7 +12,6 @@
 #include <array>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <optional>
 #include <stdexcept>
 
@@ -67,7 +67,6 @@ struct Imploder::State {
     State(ImplodeOptions options, ImplodeWriter binary, ImplodeWriter ascii,
           std::size_t expected_size)
         : settings(settings_of(options.level)), window(options.dictionary),
-          finder(make_match_finder(window, settings.search, expected_size)),
           choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level),
           follow_leader(options.mode == LiteralMode::Auto && options.level == smallest_level),
           search_ahead(options.threads > 1 && settings.parse != ParseKind::Lazy) {
@@ -79,20 +78,19 @@ struct Imploder::State {
         if (options.mode != LiteralMode::Binary) outputs.emplace_back(true, bits, ascii);
         // One lazy parse serves both modes; it judges short copies by the text prices when it may
         // end up in ASCII mode, and by the kept mode's once the first block has settled it.
-        if (settings.parse == ParseKind::Lazy)
+        if (settings.parse == ParseKind::Lazy) {
+            finder = make_match_finder(window, settings.search, expected_size);
             lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
+        } else {
+            block_search.emplace(window, settings.search, expected_size,
+                                 search_ahead ? std::min(options.threads, max_search_threads) : 1);
+        }
         buffer.reserve(
             static_cast<std::size_t>(window + 4 * block_size + parse_margin + lookahead));
     }
 
-    // The search ahead must not outlive what it uses.
-    ~State() {
-        if (ahead.valid()) ahead.wait();
-    }
-
     const LevelSettings& settings;
     unsigned window;
-    std::unique_ptr<MatchFinder> finder;
     std::deque<Output> outputs; // the binary one first
     // Below the smallest level, Auto keeps only the mode that did better on the first block.
     bool choose_early;
@@ -100,6 +98,8 @@ struct Imploder::State {
     bool follow_leader;
     unsigned rounds = 0;
     std::int64_t lead_from = 0;
+    // The lazy levels' search, which their parse drives.
+    std::unique_ptr<MatchFinder> finder;
     std::optional<LazyParser> lazy;
 
     // The input from `origin` on: a window of history, then what is not yet encoded.
@@ -109,17 +109,16 @@ struct Imploder::State {
     MatchTable table;
     std::int64_t table_origin = 0;
     SearchPoint searched{0, 0};
-    // The search of the next block, while this one is parsed: it alone uses the finder and
-    // `ahead_table` until it is settled, and the buffer stays as it is.
+    // Whether the next block is searched while this one is parsed; the buffer stays as it is
+    // until that search is settled.
     bool search_ahead;
-    std::future<SearchPoint> ahead;
     OptimalParser optimal{settings.parse == ParseKind::Coarse};
     bool finished = false;
-    // Last and on cache lines of its own: the search ahead writes to it at every position, while
-    // the parse reads the members before it.
-    alignas(64) MatchTable ahead_table;
+    // Last, so that it goes first: a search it started uses the buffer.
+    std::optional<BlockSearch> block_search;
 
     std::int64_t end() const { return origin + static_cast<std::int64_t>(buffer.size()); }
+    SearchInput input() const { return {buffer.data(), origin, end()}; }
     const std::uint8_t* at(std::int64_t position) const {
         return buffer.data() + (position - origin);
     }
@@ -135,10 +134,7 @@ struct Imploder::State {
 
     // Takes in what the search ahead found and lets go of the history before the window.
     void settle() {
-        if (ahead.valid()) {
-            searched = ahead.get();
-            table.append(ahead_table);
-        }
+        if (block_search && block_search->started()) searched = block_search->settle(table);
         drop_history();
     }
 
@@ -182,8 +178,7 @@ struct Imploder::State {
     }
 
     void search_up_to(std::int64_t stop) {
-        searched = finder->search(buffer.data(), origin, end(), searched, stop,
-                                  settings.search.nice_length, table);
+        searched = block_search->search(input(), searched, stop, table);
     }
 
     // Starts the search of the positions from `searched.next` on that a block further has room
@@ -191,12 +186,7 @@ struct Imploder::State {
     void start_search_ahead() {
         const std::int64_t stop = std::min(searched.next + block_size, end() - lookahead);
         if (stop <= searched.next) return;
-        ahead = std::async(std::launch::async,
-                           [&finder = *finder, data = buffer.data(), origin = origin, end = end(),
-                            from = searched, stop, nice = settings.search.nice_length,
-                            &table = ahead_table] {
-                               return finder.search(data, origin, end, from, stop, nice, table);
-                           });
+        block_search->start(input(), searched, stop);
     }
 
     // Which output leads: the one with fewer bits per byte so far (binary when even).
@@ -239,8 +229,9 @@ struct Imploder::State {
             if (lead && &output != lead) continue;
             const std::int64_t from = output.position;
             const std::size_t size = static_cast<std::size_t>(parse_end - from);
-            optimal.parse({at(from), size}, table, static_cast<std::size_t>(from - table_origin),
-                          output.costs, output.steps);
+            optimal.parse({at(from), size}, from, table,
+                          static_cast<std::size_t>(from - table_origin), output.costs,
+                          output.steps);
             // The path to the parse's end, kept up to the first step that reaches `keep`.
             std::size_t count = 0;
             std::int64_t reached = from;

@@ -34,6 +34,12 @@ struct SearchLimits {
     unsigned nice_length = 518;
 };
 
+// The chain search starts afresh at every multiple of this: a long match found before a cut is
+// not passed over beyond it, so what the search finds from a cut on depends only on the window
+// before it, and segments can be searched side by side, each by a finder of its own that has
+// entered that window.
+inline constexpr std::int64_t search_segment = 32 * 1024;
+
 // Where a search of positions has got to.
 struct SearchPoint {
     std::int64_t next;       // the first position not yet searched

@@ -34,9 +34,28 @@ Step step_of(std::uint64_t node) {
     return {static_cast<std::uint16_t>(node), static_cast<std::uint16_t>(node >> 16)};
 }
 
+// The chain search starts afresh at a segment cut, which may leave the position where a copy
+// across it ends unsearched. So the coarse parse may also end there the copies that cross it, each
+// at the nearest distance that reaches the cut: offered when the forward pass reaches the cut, from
+// the final prices of the positions before it. Apart from the pass, whose code it would crowd.
+[[gnu::noinline]] void offer_cut(std::size_t cut, const Match* matches, const std::uint32_t* starts,
+                                 const CostModel& costs, std::uint64_t* nodes) {
+    for (std::size_t i = cut - std::min<std::size_t>(cut, format::max_copy_length - 1);
+         i + format::min_copy_length < cut; ++i) {
+        const auto length = static_cast<unsigned>(cut - i);
+        for (const Match* match = matches + starts[i]; match != matches + starts[i + 1]; ++match) {
+            if (match->length < length) continue;
+            const std::uint32_t cost =
+                price_of(nodes[i]) + costs.distance(match->distance) + costs.length(length);
+            nodes[cut] = std::min(nodes[cut], node_of(cost, length, match->distance));
+            break;
+        }
+    }
+}
+
 // The forward pass over `size` positions into `nodes`, whose first is reached at no cost.
 template <bool coarse>
-void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
+void relax(const std::uint8_t* data, std::int64_t position, std::size_t size, const Match* matches,
            const std::uint32_t* starts, const CostModel& costs, std::uint64_t* nodes) {
     // Whether the literal, a short copy or a coarse offer wins is too random for a branch to
     // predict, so those take a select (by mask: the compiler turns a conditional into a branch)
@@ -61,9 +80,16 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
          ++length)
         below[length] = static_cast<std::uint16_t>(
             costs.price_end(length - 1) < length ? costs.price_end(length - 1) : below[length - 1]);
+    std::size_t cut =
+        coarse ? static_cast<std::size_t>(search_segment - position % search_segment) : size;
     // The price of the next node stays in a register: only the literal reaches it from here.
     std::uint32_t here = 0;
     for (std::size_t i = 0; i < size; ++i) {
+        if (i == cut) [[unlikely]] {
+            offer_cut(i, matches, starts, costs, nodes);
+            here = price_of(nodes[i]);
+            cut += search_segment;
+        }
         const std::uint64_t next = nodes[i + 1];
         const std::uint32_t literal = here + costs.literal(data[i]);
         const bool takes_literal = literal < price_of(next);
@@ -103,14 +129,14 @@ void relax(const std::uint8_t* data, std::size_t size, const Match* matches,
 
 } // namespace
 
-std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, const MatchTable& matches,
-                                   std::size_t first, const CostModel& costs,
-                                   std::vector<Step>& steps) {
+std::uint64_t OptimalParser::parse(std::span<const std::uint8_t> data, std::int64_t position,
+                                   const MatchTable& matches, std::size_t first,
+                                   const CostModel& costs, std::vector<Step>& steps) {
     const std::size_t size = data.size();
     constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max();
     // One node past the end takes a length-2 copy's offer at the last byte, never read.
     nodes_.assign(size + 2, node_of(unreached, 0, 0));
-    (coarse_ ? relax<true> : relax<false>)(data.data(), size, matches.listed(),
+    (coarse_ ? relax<true> : relax<false>)(data.data(), position, size, matches.listed(),
                                            matches.starts() + first, costs, nodes_.data());
 
     steps.clear();

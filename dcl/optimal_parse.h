@@ -50,10 +50,12 @@ class OptimalParser {
     // less: a fraction of the work, a little larger.
     explicit OptimalParser(bool coarse = false) : coarse_(coarse) {}
 
-    // The cheapest steps through `data`, whose first byte is the table's position `first`, none
-    // reaching past its end. Returns their cost in bits; `steps` is replaced.
-    std::uint64_t parse(std::span<const std::uint8_t> data, const MatchTable& matches,
-                        std::size_t first, const CostModel& costs, std::vector<Step>& steps);
+    // The cheapest steps through `data`, whose first byte is the input's `position` and the
+    // table's position `first`, none reaching past its end. Returns their cost in bits; `steps` is
+    // replaced.
+    std::uint64_t parse(std::span<const std::uint8_t> data, std::int64_t position,
+                        const MatchTable& matches, std::size_t first, const CostModel& costs,
+                        std::vector<Step>& steps);
 
   private:
     // The cheapest known price of the first n bytes in the low 32 bits, and the step that arrives

@@ -1,6 +1,7 @@
 // Every level's stream decodes to its input, in whatever pieces the input arrives.
 #include "dcl/explode.h"
 #include "dcl/implode.h"
+#include "dcl/match_finder.h"
 #include "tests/dcl/sample_data.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,8 @@ TEST(Imploder, PiecesGiveTheSameStreamAsTheWhole) {
 }
 
 // The search of the next block runs beside the parse only once two blocks are at hand. In long
-// runs it starts inside a long copy, whose positions it must pass over as one search would.
+// runs it starts inside a long copy, whose positions it must pass over as one search would. The
+// chain levels search the block in parts side by side, as many as there are threads, up to 4.
 TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     constexpr std::size_t size = 5 * 256 * 1024;
     Bytes mixed;
@@ -107,9 +109,26 @@ TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     for (const Bytes& input : {mixed, long_runs(size)}) {
         for (unsigned level = 3; level <= smallest_level; ++level) {
             SCOPED_TRACE(level);
-            EXPECT_EQ(implode(input, {.level = level, .threads = 2}),
-                      implode(input, {.level = level}));
+            const Bytes alone = implode(input, {.level = level});
+            for (const unsigned threads : {2u, 4u}) {
+                SCOPED_TRACE(threads);
+                EXPECT_EQ(implode(input, {.level = level, .threads = threads}), alone);
+            }
         }
+    }
+}
+
+// The chain search starts afresh at every segment cut, where a copy across the cut may end at a
+// position it no longer searches; the parse then ends the copy at the cut, for one copy more.
+// Without that, each cut costs hundreds of literals.
+TEST(Imploder, ACopyAcrossASearchCutCostsACopyMore) {
+    Bytes periodic(200'000);
+    for (std::size_t i = 0; i < periodic.size(); ++i) periodic[i] = "cut"[i % 3];
+    const std::size_t cuts = periodic.size() / search_segment;
+    const std::size_t uncut = implode(periodic, {.level = smallest_level}).size();
+    for (unsigned level = 3; level < smallest_level; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_LE(implode(periodic, {.level = level}).size(), uncut + 3 * cuts);
     }
 }
 
@@ -124,7 +143,7 @@ TEST(Imploder, AFailingWriterStopsTheSearchAheadToo) {
     };
     EXPECT_THROW(
         {
-            Imploder imploder({.level = 6, .threads = 2}, fail_soon, fail_soon);
+            Imploder imploder({.level = 6, .threads = 4}, fail_soon, fail_soon);
             imploder.write(input);
             imploder.finish();
         },
