@@ -25,7 +25,8 @@ SearchPoint BlockSearch::search(SearchInput input, SearchPoint point, std::int64
 SearchPoint BlockSearch::search_part(Crew& crew, SearchInput input, SearchPoint point,
                                      std::int64_t stop, MatchTable& table) const {
     // A finder that has not entered the window before `point` enters it first, which is all
-    // that its search there depends on.
+    // that its search there depends on. Only a chain finder that searched an earlier part needs
+    // it: the tree's one finder always goes on from where it stopped.
     for (std::int64_t position = std::max(crew.entered, point.next - window_);
          position < point.next; ++position)
         crew.finder->skip(input.data + (position - input.origin), position,
