@@ -97,8 +97,7 @@ TEST(Imploder, PiecesGiveTheSameStreamAsTheWhole) {
 }
 
 // The search of the next block runs beside the parse only once two blocks are at hand. In long
-// runs it starts inside a long copy, whose positions it must pass over as one search would. The
-// chain levels search the block in parts side by side, as many as there are threads, up to 4.
+// runs it starts inside a long copy, whose positions it must pass over as one search would.
 TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     constexpr std::size_t size = 5 * 256 * 1024;
     Bytes mixed;
@@ -109,10 +108,26 @@ TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     for (const Bytes& input : {mixed, long_runs(size)}) {
         for (unsigned level = 3; level <= smallest_level; ++level) {
             SCOPED_TRACE(level);
-            const Bytes alone = implode(input, {.level = level});
-            for (const unsigned threads : {2u, 4u}) {
+            EXPECT_EQ(implode(input, {.level = level, .threads = 2}),
+                      implode(input, {.level = level}));
+        }
+    }
+}
+
+// The chain levels search a block in as many parts side by side as there are threads, up to 4,
+// each part by a finder that first enters the window before it; a finder that searched the part
+// before goes on from there.
+TEST(Imploder, PartsSearchedSideBySideGiveTheSameStream) {
+    const Bytes input = across_blocks();
+    Bytes mixed;
+    while (mixed.size() < 5 * 256 * 1024) mixed.insert(mixed.end(), input.begin(), input.end());
+    for (const Bytes& data : {mixed, long_runs(mixed.size())}) {
+        for (unsigned level = 3; level <= 6; ++level) {
+            SCOPED_TRACE(level);
+            const Bytes alone = implode(data, {.level = level});
+            for (const unsigned threads : {3u, 4u, 9u}) {
                 SCOPED_TRACE(threads);
-                EXPECT_EQ(implode(input, {.level = level, .threads = threads}), alone);
+                EXPECT_EQ(implode(data, {.level = level, .threads = threads}), alone);
             }
         }
     }
@@ -143,7 +158,7 @@ TEST(Imploder, AFailingWriterStopsTheSearchAheadToo) {
     };
     EXPECT_THROW(
         {
-            Imploder imploder({.level = 6, .threads = 4}, fail_soon, fail_soon);
+            Imploder imploder({.level = 6, .threads = 2}, fail_soon, fail_soon);
             imploder.write(input);
             imploder.finish();
         },
