@@ -12,18 +12,18 @@ BlockSearch::BlockSearch(unsigned window, SearchLimits limits, std::size_t expec
 }
 
 BlockSearch::~BlockSearch() {
-    for (auto& part : parts_)
-        if (part.valid()) part.wait();
+    for (auto& helper : helpers_)
+        if (helper.valid()) helper.wait();
 }
 
 SearchPoint BlockSearch::search(SearchInput input, SearchPoint point, std::int64_t stop,
                                 MatchTable& table) {
     Crew& crew = crews_.front();
-    return search_part(crew, input, point, stop, table);
+    return search_range(crew, input, point, stop, table);
 }
 
-SearchPoint BlockSearch::search_part(Crew& crew, SearchInput input, SearchPoint point,
-                                     std::int64_t stop, MatchTable& table) const {
+SearchPoint BlockSearch::search_range(Crew& crew, SearchInput input, SearchPoint point,
+                                      std::int64_t stop, MatchTable& table) const {
     // A finder that has not entered the window before `point` enters it first, which is all
     // that its search there depends on. Only a chain finder that searched an earlier part needs
     // it: the tree's one finder always goes on from where it stopped.
@@ -45,32 +45,42 @@ SearchPoint BlockSearch::search_part(Crew& crew, SearchInput input, SearchPoint 
 }
 
 void BlockSearch::start(SearchInput input, SearchPoint point, std::int64_t stop) {
-    // The block in as many parts as there are finders, cut at segment boundaries.
-    const std::int64_t from = point.next;
-    const auto count = static_cast<std::int64_t>(crews_.size());
-    std::int64_t begin = from;
-    for (std::int64_t part = 1; part <= count && begin < stop; ++part) {
+    if (stop <= point.next) return;
+    // One piece for the tree; for the chains, one for each segment the block reaches into.
+    piece_count_ = 0;
+    for (std::int64_t begin = point.next; begin < stop;) {
         const std::int64_t end =
-            part == count ? stop
-                          : (from + (stop - from) * part / count) / search_segment * search_segment;
-        if (end <= begin) continue;
-        Crew& crew = crews_[parts_.size()];
-        const SearchPoint first = parts_.empty() ? point : SearchPoint{begin, begin};
-        parts_.push_back(std::async(std::launch::async, [this, &crew, input, first, end] {
-            return search_part(crew, input, first, end, crew.found);
-        }));
+            segmented_ ? std::min(stop, (begin / search_segment + 1) * search_segment) : stop;
+        if (pieces_.size() == piece_count_) pieces_.emplace_back();
+        Piece& piece = pieces_[piece_count_++];
+        piece.first = begin == point.next ? point : SearchPoint{begin, begin};
+        piece.stop = end;
         begin = end;
+    }
+    next_piece_ = 0;
+    started_input_ = input;
+    // The tree's finder goes to its thread; the chains keep the first for the caller.
+    const std::size_t first_helper = segmented_ && crews_.size() > 1 ? 1 : 0;
+    for (std::size_t crew = first_helper; crew < crews_.size(); ++crew)
+        helpers_.push_back(std::async(std::launch::async,
+                                      [this, crew, input] { take_pieces(crews_[crew], input); }));
+}
+
+void BlockSearch::take_pieces(Crew& crew, SearchInput input) {
+    for (std::size_t taken; (taken = next_piece_.fetch_add(1)) < piece_count_;) {
+        Piece& piece = pieces_[taken];
+        piece.reached = search_range(crew, input, piece.first, piece.stop, piece.found);
     }
 }
 
 SearchPoint BlockSearch::settle(MatchTable& table) {
-    // Taken out first: should a part fail, the others are waited for as this goes.
-    std::vector<std::future<SearchPoint>> parts = std::move(parts_);
-    parts_.clear();
-    SearchPoint reached{};
-    for (auto& part : parts) reached = part.get();
-    for (std::size_t part = 0; part < parts.size(); ++part) table.append(crews_[part].found);
-    return reached;
+    // Taken out first: should a search fail, the others are waited for as this goes.
+    std::vector<std::future<void>> helpers = std::move(helpers_);
+    helpers_.clear();
+    if (segmented_ && crews_.size() > 1) take_pieces(crews_.front(), started_input_);
+    for (auto& helper : helpers) helper.get();
+    for (std::size_t piece = 0; piece < piece_count_; ++piece) table.append(pieces_[piece].found);
+    return pieces_[piece_count_ - 1].reached;
 }
 
 } // namespace zq::dcl

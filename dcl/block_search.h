@@ -4,6 +4,7 @@
 #include "dcl/match_finder.h"
 #include "dcl/optimal_parse.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <vector>
@@ -18,14 +19,15 @@ struct SearchInput {
 };
 
 // The chain search cuts its positions at every multiple of `search_segment` (match_finder.h), so
-// that a block's segments can be searched side by side. The tree search is never cut: its tree
-// holds more than the window's last state, so it searches one block at a time.
+// that the segments of a block can be searched side by side: threads of its own take them one by
+// one, and the caller joins in once it has parsed. The tree search is never cut: its tree holds
+// more than the window's last state, so one thread searches the whole block.
 inline constexpr unsigned max_search_threads = 4;
 
 class BlockSearch {
   public:
-    // `threads` (1 to max_search_threads) searches may run at once; more than one only for the
-    // chain search.
+    // Up to `threads` (1 to max_search_threads) searches run at once, the caller's included; more
+    // than one only for the chain search.
     BlockSearch(unsigned window, SearchLimits limits, std::size_t expected_size, unsigned threads);
     // Waits for a started search, which uses the finders.
     ~BlockSearch();
@@ -37,26 +39,40 @@ class BlockSearch {
     // Starts the search from `point` up to `stop` on threads of its own. The input must stay as
     // it is, one window before `point.next` included, until settle().
     void start(SearchInput input, SearchPoint point, std::int64_t stop);
-    bool started() const { return !parts_.empty(); }
-    // Waits for the started search and appends what it found to `table`; returns where it got to.
+    bool started() const { return !helpers_.empty(); }
+    // Joins in the started search until it is done, appends what it found to `table` and
+    // returns where it got to.
     SearchPoint settle(MatchTable& table);
 
   private:
-    // One finder and what it found of its part of a block. Each on cache lines of its own: its
-    // thread writes to its table at every position.
-    struct alignas(64) Crew {
+    // A finder and where it has got to.
+    struct Crew {
         std::unique_ptr<MatchFinder> finder;
         std::int64_t entered = 0; // every position before this one is entered
+    };
+    // A segment of the started search and what was found there. Each on cache lines of its own:
+    // its thread writes to its table at every position.
+    struct alignas(64) Piece {
+        SearchPoint first;
+        std::int64_t stop;
+        SearchPoint reached;
         MatchTable found;
     };
-    SearchPoint search_part(Crew& crew, SearchInput input, SearchPoint point, std::int64_t stop,
-                            MatchTable& table) const;
+    SearchPoint search_range(Crew& crew, SearchInput input, SearchPoint point, std::int64_t stop,
+                             MatchTable& table) const;
+    // Searches the pieces not yet taken, one by one.
+    void take_pieces(Crew& crew, SearchInput input);
 
     unsigned window_;
     unsigned nice_;
     bool segmented_;
+    // The caller's first; the tree's one finder is the only one and searches ahead alone.
     std::vector<Crew> crews_;
-    std::vector<std::future<SearchPoint>> parts_; // of the started search, by crew
+    std::vector<Piece> pieces_;
+    std::size_t piece_count_ = 0;
+    std::atomic<std::size_t> next_piece_{0};
+    SearchInput started_input_{};
+    std::vector<std::future<void>> helpers_; // the threads of the started search
 };
 
 } // namespace zq::dcl

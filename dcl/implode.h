@@ -27,8 +27,9 @@ struct ImplodeOptions {
     unsigned dictionary = 4096; // the window in bytes: 1024, 2048 or 4096
     unsigned level = default_level;
     // Above 1, the levels that take the cheapest path (3 to 9) search the next block while they
-    // parse this one: levels 3 to 6 in up to `threads` parts (at most 4) side by side, each on a
-    // thread of its own, levels 7 to 9 on one thread. The stream is the same either way.
+    // parse this one: levels 7 to 9 on a thread of their own, levels 3 to 6 a segment at a time on
+    // `threads` - 1 of them (at most 3), which the parsing thread joins once it has parsed. The
+    // stream is the same either way.
     unsigned threads = 1;
 };
 

@@ -83,7 +83,7 @@ struct Imploder::State {
             lazy.emplace(*finder, outputs.back().costs, settings.search.nice_length);
         } else {
             block_search.emplace(window, settings.search, expected_size,
-                                 search_ahead ? std::min(options.threads, max_search_threads) : 1);
+                                 search_ahead ? options.threads : 1);
         }
         buffer.reserve(
             static_cast<std::size_t>(window + 4 * block_size + parse_margin + lookahead));

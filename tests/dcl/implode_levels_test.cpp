@@ -114,9 +114,8 @@ TEST(Imploder, AThreadSearchingAheadGivesTheSameStream) {
     }
 }
 
-// The chain levels search a block in as many parts side by side as there are threads, up to 4,
-// each part by a finder that first enters the window before it; a finder that searched the part
-// before goes on from there.
+// The chain levels search a block a segment at a time on up to 4 threads, each segment by a finder
+// that first enters the window before it, unless it searched the segment before.
 TEST(Imploder, PartsSearchedSideBySideGiveTheSameStream) {
     const Bytes input = across_blocks();
     Bytes mixed;
