@@ -37,7 +37,8 @@ Step step_of(std::uint64_t node) {
 // The chain search starts afresh at a segment cut, which may leave the position where a copy
 // across it ends unsearched. So the coarse parse may also end there the copies that cross it, each
 // at the nearest distance that reaches the cut: offered when the forward pass reaches the cut, from
-// the final prices of the positions before it. Apart from the pass, whose code it would crowd.
+// the final prices of the positions before it. Rarely called: kept out of line, out of the pass's
+// registers.
 [[gnu::noinline]] void offer_cut(std::size_t cut, const Match* matches, const std::uint32_t* starts,
                                  const CostModel& costs, std::uint64_t* nodes) {
     for (std::size_t i = cut - std::min<std::size_t>(cut, format::max_copy_length - 1);
