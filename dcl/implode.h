@@ -29,7 +29,7 @@ struct ImplodeOptions {
     // Above 1, the levels that take the cheapest path (3 to 9) search the next block while they
     // parse this one: levels 7 to 9 on a thread of their own, levels 3 to 6 a segment at a time on
     // `threads` - 1 of them (at most 3), which the parsing thread joins once it has parsed. The
-    // stream is the same either way.
+    // stream is the same either way. A build without threads (the page's wasm) ignores it.
     unsigned threads = 1;
 };
 

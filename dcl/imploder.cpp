@@ -38,6 +38,12 @@ unsigned dictionary_bits(unsigned size) {
     throw std::invalid_argument("the dictionary size must be 1024, 2048 or 4096 bytes");
 }
 
+#ifdef ZQ49_DCL_ONE_THREAD
+constexpr bool may_start_threads = false;
+#else
+constexpr bool may_start_threads = true;
+#endif
+
 const LevelSettings& settings_of(unsigned level) {
     if (level < fastest_level || level > smallest_level)
         throw std::invalid_argument("the level must be 1 to 9");
@@ -69,7 +75,8 @@ struct Imploder::State {
         : settings(settings_of(options.level)), window(options.dictionary),
           choose_early(options.mode == LiteralMode::Auto && options.level < smallest_level),
           follow_leader(options.mode == LiteralMode::Auto && options.level == smallest_level),
-          search_ahead(options.threads > 1 && settings.parse != ParseKind::Lazy) {
+          search_ahead(may_start_threads && options.threads > 1 &&
+                       settings.parse != ParseKind::Lazy) {
         const unsigned bits = dictionary_bits(options.dictionary);
         if (options.mode != LiteralMode::Binary && options.mode != LiteralMode::Ascii &&
             options.mode != LiteralMode::Auto)
