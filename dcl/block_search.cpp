@@ -25,8 +25,8 @@ SearchPoint BlockSearch::search(SearchInput input, SearchPoint point, std::int64
 SearchPoint BlockSearch::search_range(Crew& crew, SearchInput input, SearchPoint point,
                                       std::int64_t stop, MatchTable& table) const {
     // A finder that has not entered the window before `point` enters it first, which is all
-    // that its search there depends on. Only a chain finder that searched an earlier part needs
-    // it: the tree's one finder always goes on from where it stopped.
+    // that its search there depends on. Only a chain finder whose last segment lies further back
+    // needs it: the tree's one finder always goes on from where it stopped.
     for (std::int64_t position = std::max(crew.entered, point.next - window_);
          position < point.next; ++position)
         crew.finder->skip(input.data + (position - input.origin), position,
