@@ -77,8 +77,6 @@ class Chains final : public MatchFinder {
         return best > 2 ? best : pair;
     }
 
-    void set_depth(unsigned depth) override { depth_ = std::min(depth, limits_.depth); }
-
     SearchPoint search(const std::uint8_t* data, std::int64_t origin, std::int64_t end,
                        SearchPoint point, std::int64_t stop, unsigned nice,
                        MatchTable& table) override {
@@ -130,7 +128,7 @@ class Chains final : public MatchFinder {
         std::uint32_t tail = load_32(here + from);
         const Position32* const links = links_.data();
         const unsigned mask = mask_;
-        for (unsigned tries = depth_; tries > 0; --tries) {
+        for (unsigned tries = limits_.depth; tries > 0; --tries) {
             const Position32 distance = now - p;
             if (distance - 1 >= reach) break;
             const std::uint8_t* candidate = here - distance;
@@ -154,7 +152,6 @@ class Chains final : public MatchFinder {
     unsigned window_;
     unsigned mask_;
     SearchLimits limits_;
-    unsigned depth_ = limits_.depth;
     unsigned bits_;
     unsigned near_bits_;
     std::vector<Position32> nearest_; // the latest position of each 3-byte prefix (by hash)

@@ -64,9 +64,6 @@ class MatchFinder {
     // bytes, comes first; longer matches start at length 3. Returns the longest length (0: none).
     virtual unsigned find(const std::uint8_t* here, std::int64_t position, unsigned limit,
                           std::vector<Match>& out) = 0;
-    // Searches of the positions that follow try at most `depth` earlier positions (at most the
-    // limits' depth); the tree ignores it.
-    virtual void set_depth(unsigned depth) { (void)depth; }
     // Enters the position without searching for a match there.
     virtual void skip(const std::uint8_t* here, std::int64_t position, unsigned limit) = 0;
     // Searches `data`, whose first byte is position `origin` and which ends at `end`, from
