@@ -38,6 +38,7 @@ unsigned dictionary_bits(unsigned size) {
     throw std::invalid_argument("the dictionary size must be 1024, 2048 or 4096 bytes");
 }
 
+// A build without threads (the page's wasm): a thread it started would never run.
 #ifdef ZQ49_DCL_ONE_THREAD
 constexpr bool may_start_threads = false;
 #else
