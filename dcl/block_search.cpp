@@ -36,7 +36,7 @@ SearchPoint BlockSearch::search_range(Crew& crew, SearchInput input, SearchPoint
         if (segmented_) {
             if (point.next % search_segment == 0)
                 point.skip_until = std::min(point.skip_until, point.next);
-            cut = std::min(stop, (point.next / search_segment + 1) * search_segment);
+            cut = std::min(stop, next_cut(point.next));
         }
         point = crew.finder->search(input.data, input.origin, input.end, point, cut, nice_, table);
     }
@@ -49,8 +49,7 @@ void BlockSearch::start(SearchInput input, SearchPoint point, std::int64_t stop)
     // One piece for the tree; for the chains, one for each segment the block reaches into.
     piece_count_ = 0;
     for (std::int64_t begin = point.next; begin < stop;) {
-        const std::int64_t end =
-            segmented_ ? std::min(stop, (begin / search_segment + 1) * search_segment) : stop;
+        const std::int64_t end = segmented_ ? std::min(stop, next_cut(begin)) : stop;
         if (pieces_.size() == piece_count_) pieces_.emplace_back();
         Piece& piece = pieces_[piece_count_++];
         piece.first = begin == point.next ? point : SearchPoint{begin, begin};
@@ -59,17 +58,16 @@ void BlockSearch::start(SearchInput input, SearchPoint point, std::int64_t stop)
     }
     next_piece_ = 0;
     started_input_ = input;
-    // The tree's finder goes to its thread; the chains keep the first for the caller.
-    const std::size_t first_helper = segmented_ && crews_.size() > 1 ? 1 : 0;
-    for (std::size_t crew = first_helper; crew < crews_.size(); ++crew)
-        helpers_.push_back(std::async(std::launch::async,
-                                      [this, crew, input] { take_pieces(crews_[crew], input); }));
+    // The first finder stays with the caller when it joins in; else it goes to a thread.
+    for (std::size_t crew = caller_joins() ? 1 : 0; crew < crews_.size(); ++crew)
+        helpers_.push_back(
+            std::async(std::launch::async, [this, crew] { take_pieces(crews_[crew]); }));
 }
 
-void BlockSearch::take_pieces(Crew& crew, SearchInput input) {
+void BlockSearch::take_pieces(Crew& crew) {
     for (std::size_t taken; (taken = next_piece_.fetch_add(1)) < piece_count_;) {
         Piece& piece = pieces_[taken];
-        piece.reached = search_range(crew, input, piece.first, piece.stop, piece.found);
+        piece.reached = search_range(crew, started_input_, piece.first, piece.stop, piece.found);
     }
 }
 
@@ -77,7 +75,7 @@ SearchPoint BlockSearch::settle(MatchTable& table) {
     // Taken out first: should a search fail, the others are waited for as this goes.
     std::vector<std::future<void>> helpers = std::move(helpers_);
     helpers_.clear();
-    if (segmented_ && crews_.size() > 1) take_pieces(crews_.front(), started_input_);
+    if (caller_joins()) take_pieces(crews_.front());
     for (auto& helper : helpers) helper.get();
     for (std::size_t piece = 0; piece < piece_count_; ++piece) table.append(pieces_[piece].found);
     return pieces_[piece_count_ - 1].reached;

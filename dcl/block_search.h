@@ -60,13 +60,15 @@ class BlockSearch {
     };
     SearchPoint search_range(Crew& crew, SearchInput input, SearchPoint point, std::int64_t stop,
                              MatchTable& table) const;
-    // Searches the pieces not yet taken, one by one.
-    void take_pieces(Crew& crew, SearchInput input);
+    // Searches the pieces of the started search not yet taken, one by one.
+    void take_pieces(Crew& crew);
+    // Whether the caller searches too once it has parsed: the tree's one finder is on its thread.
+    bool caller_joins() const { return crews_.size() > 1; }
 
     unsigned window_;
     unsigned nice_;
     bool segmented_;
-    // The caller's first; the tree's one finder is the only one and searches ahead alone.
+    // The caller's first; the tree has only one.
     std::vector<Crew> crews_;
     std::vector<Piece> pieces_;
     std::size_t piece_count_ = 0;

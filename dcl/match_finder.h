@@ -40,6 +40,11 @@ struct SearchLimits {
 // entered that window.
 inline constexpr std::int64_t search_segment = 32 * 1024;
 
+// The first cut after `position`.
+inline std::int64_t next_cut(std::int64_t position) {
+    return (position / search_segment + 1) * search_segment;
+}
+
 // Where a search of positions has got to.
 struct SearchPoint {
     std::int64_t next;       // the first position not yet searched

@@ -81,12 +81,11 @@ void relax(const std::uint8_t* data, std::int64_t position, std::size_t size, co
          ++length)
         below[length] = static_cast<std::uint16_t>(
             costs.price_end(length - 1) < length ? costs.price_end(length - 1) : below[length - 1]);
-    std::size_t cut =
-        coarse ? static_cast<std::size_t>(search_segment - position % search_segment) : size;
+    auto cut = static_cast<std::size_t>(next_cut(position) - position);
     // The price of the next node stays in a register: only the literal reaches it from here.
     std::uint32_t here = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (i == cut) [[unlikely]] {
+        if (coarse && i == cut) [[unlikely]] {
             offer_cut(i, matches, starts, costs, nodes);
             here = price_of(nodes[i]);
             cut += search_segment;
