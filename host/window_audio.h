@@ -1,9 +1,9 @@
 #pragma once
 // The window's sound: SDL's audio device, fed from a short queue of our own that the pacer keeps
-// filled (host/sound_lateness.h). The device takes its sound in large pieces, as each costs its
-// thread several wake-ups; the queue notes when it took the last, so that the pacer fills it
-// just before the piece that would find it short rather than keeping a piece's worth more queued
-// all the time, which the listener would hear as lag. The device opens with the window and
+// filled (host/sound_lateness.h). The device takes its sound in pieces of a quarter of its own
+// buffer, one each time its thread wakes; the queue notes when it took the last, so that the pacer
+// fills it just before the piece that would find it short rather than keeping a piece's worth more
+// queued all the time, which the listener would hear as lag. The device opens with the window and
 // closes once it has played nothing but silence for a while, as its thread would go on waking
 // to play more; the next sound opens it again behind a lead of silence, so that its first notes
 // are not late. Without a device it says so in one line, with none of the sound library's own
@@ -65,6 +65,7 @@ class WindowAudio {
     void queue();
 
     QuietAlsa quiet_alsa_;
+    int device_frames_; // in each of the device's pieces
     SDL_AudioDeviceID device_ = 0;
     bool have_sound_ = false; // the subsystem started and a device opened once
     // Shared with the device's thread, under its lock: the queue, whether the device found it
@@ -72,7 +73,7 @@ class WindowAudio {
     // piece, in real time.
     SoundRing ring_;
     bool starved_ = true;
-    DeviceTakes takes_{0};
+    DeviceTakes takes_{0, 1};
     Nanos shortest_take_gap_ = never; // of the devices closed before
     // When the sound handed over last ends, in real time.
     Nanos sound_ends_ = 0;

@@ -10,10 +10,12 @@ constexpr Nanos ms = milliseconds;
 
 TEST(DeviceTakes, TheQueueLastsUntilATakeFindsLessThanAPiece) {
     const Nanos piece = 40 * ms;
-    DeviceTakes takes(piece);
-    EXPECT_EQ(takes.lasts(100 * ms, 0), 20 * ms) << "a starting device takes two pieces at once";
+    DeviceTakes takes(piece, 3);
+    EXPECT_EQ(takes.lasts(140 * ms, 0), 20 * ms)
+        << "a starting device fills its buffer of three pieces at once";
     takes.take(0);
-    EXPECT_EQ(takes.lasts(60 * ms, ms), 20 * ms) << "and the second one any moment now";
+    takes.take(0);
+    EXPECT_EQ(takes.lasts(60 * ms, ms), 20 * ms) << "and the last of them any moment now";
     takes.take(2 * ms);
     struct Case {
         const char* name;
@@ -28,7 +30,7 @@ TEST(DeviceTakes, TheQueueLastsUntilATakeFindsLessThanAPiece) {
              Case{"a late take is due now", 50 * ms, 60 * ms, 10 * ms},
          })
         EXPECT_EQ(takes.lasts(c.held, c.now), c.lasts) << c.name;
-    EXPECT_EQ(takes.shortest_gap(), never) << "the two at the start are not one by one";
+    EXPECT_EQ(takes.shortest_gap(), never) << "the pieces at the start are not one by one";
     takes.take(41 * ms);
     takes.take(83 * ms);
     EXPECT_EQ(takes.shortest_gap(), 39 * ms);
