@@ -1,5 +1,6 @@
 #include "host/window_audio.h"
 
+#include "host/device_pieces.h"
 #include "host/pace_clock.h"
 #include "host/sound_lateness.h"
 
@@ -14,15 +15,6 @@ namespace zq::host {
 
 namespace {
 
-// The device's own buffer. PulseAudio asks for more each time a quarter of it has played, and SDL
-// would make it one piece long, so that its thread woke four times a piece. So it is asked for
-// through libpulse's own variable (unless the user has set it), and the pieces are a quarter of
-// it, one a wake-up. A longer buffer wakes the thread less often, and is heard later after a press.
-constexpr int device_buffer_ms = 48;
-constexpr int device_buffer_pieces = 4;
-// A longer buffer a user asks for still gets pieces the queue has room for.
-constexpr int most_device_buffer_ms = 200;
-constexpr const char* pulse_latency_variable = "PULSE_LATENCY_MSEC";
 constexpr int audio_bytes_per_frame = 4;
 // Silence for this long closes the device: long enough that music the program stops and starts
 // again (a restart, a new song) keeps it.
@@ -48,20 +40,25 @@ class DeviceLock {
     SDL_AudioDeviceID device_;
 };
 
-// The device's buffer in milliseconds: the user's, where set, or ours, which is then set.
-int device_buffer() {
-    ::setenv(pulse_latency_variable, std::to_string(device_buffer_ms).c_str(), 0);
-    const int ms = std::atoi(std::getenv(pulse_latency_variable));
-    return ms > 0 ? std::min(ms, most_device_buffer_ms) : device_buffer_ms;
+// Set before the sound library starts, and so before its threads do; and not when the user names
+// another driver, as it would reach PulseAudio's ALSA plugin too.
+void ask_for_pulse_buffer() {
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    if (named && std::strncmp(named, "pulse", 5) != 0) return;
+    ::setenv(pulse_latency_variable, std::to_string(pulse_buffer_ms).c_str(), 0);
 }
 
 } // namespace
 
 // Opens the device, or says once that there is none and stays silent. SDL's reason would only
 // say the same in the sound library's words.
-WindowAudio::WindowAudio()
-    : device_frames_(device_buffer() * (audio_rate / 1000) / device_buffer_pieces) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) open();
+WindowAudio::WindowAudio() {
+    ask_for_pulse_buffer();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        device_pieces_ =
+            device_pieces(SDL_GetCurrentAudioDriver(), std::getenv(pulse_latency_variable));
+        open();
+    }
     have_sound_ = device_ != 0;
     if (!have_sound_) std::fputs("no sound device found: the reader runs silent\n", stderr);
 }
@@ -71,7 +68,7 @@ void WindowAudio::open() {
     want.freq = audio_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(device_frames_);
+    want.samples = static_cast<Uint16>(device_pieces_.frames);
     want.callback = &WindowAudio::take;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -79,8 +76,8 @@ void WindowAudio::open() {
     starved_ = true;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) return;
-    takes_ =
-        DeviceTakes(static_cast<Nanos>(have.samples) * seconds / audio_rate, device_buffer_pieces);
+    takes_ = DeviceTakes(static_cast<Nanos>(have.samples) * seconds / audio_rate,
+                         device_pieces_.at_start);
     end_ = -1;
     pending_.clear();
     sound_ends_ = real_now();

@@ -15,6 +15,7 @@
 // With ZQ49_SOUND_REPORT set it reports at its end, on standard error, how the sound kept up: the
 // gaps the listener heard, the backlogs it dropped (and when the first of them came), the most
 // sound it had queued and the shortest time between two of the device's pieces.
+#include "host/device_pieces.h"
 #include "host/device_takes.h"
 #include "host/host.h"
 #include "host/quiet_alsa.h"
@@ -65,7 +66,7 @@ class WindowAudio {
     void queue();
 
     QuietAlsa quiet_alsa_;
-    int device_frames_; // in each of the device's pieces
+    DevicePieces device_pieces_{};
     SDL_AudioDeviceID device_ = 0;
     bool have_sound_ = false; // the subsystem started and a device opened once
     // Shared with the device's thread, under its lock: the queue, whether the device found it

@@ -1,0 +1,25 @@
+#pragma once
+// How the window's sound device takes its sound, by the driver SDL took.
+//
+// PulseAudio asks for more sound each time a quarter of its buffer has played, and SDL would make
+// that buffer one piece long, so that its thread woke four times a piece. So the buffer is asked
+// for through libpulse's own variable (unless the user has set it), and the pieces are a quarter
+// of it, one a wake-up. A longer buffer wakes the thread less often, and is heard later after a
+// press.
+
+namespace zq::host {
+
+// In pieces of `frames`, and `at_start` of them at once when it starts, to fill its own buffer.
+struct DevicePieces {
+    int frames = 0;
+    int at_start = 1;
+};
+
+inline constexpr const char* pulse_latency_variable = "PULSE_LATENCY_MSEC";
+// What the window asks for, in milliseconds, where the user has not.
+inline constexpr int pulse_buffer_ms = 48;
+
+// `driver`: SDL's name for it; `pulse_buffer`: the value of pulse_latency_variable (null: unset).
+DevicePieces device_pieces(const char* driver, const char* pulse_buffer);
+
+} // namespace zq::host
