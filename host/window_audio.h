@@ -1,13 +1,13 @@
 #pragma once
 // The window's sound: SDL's audio device, fed from a short queue of our own that the pacer keeps
-// filled (host/sound_lateness.h). The device takes its sound in pieces of a quarter of the buffer
-// it asks PulseAudio for, one each time its thread wakes; the queue notes when it took the last, so
-// that the pacer fills it just before the piece that would find it short rather than keeping a
-// piece's worth more queued all the time, which the listener would hear as lag. The device opens
-// with the window and closes once it has played nothing but silence for a while, as its thread
-// would go on waking to play more; the next sound opens it again behind a lead of silence, so that
-// its first notes are not late. Without a device it says so in one line, with none of the sound
-// library's own noise, and stays silent.
+// filled (host/sound_lateness.h). The device takes its sound in pieces, one each time its thread
+// wakes, sized by its driver (host/device_pieces.h); the queue notes when it took the last, so that
+// the pacer fills it just before the piece that would find it short rather than keeping a piece's
+// worth more queued all the time, which the listener would hear as lag. The device opens with the
+// window and closes once it has played nothing but silence for a while, as its thread would go on
+// waking to play more; the next sound opens it again behind a lead of silence, so that its first
+// notes are not late. Without a device it says so in one line, with none of the sound library's own
+// noise, and stays silent.
 // The kits hand over their sound in pieces of a few milliseconds, many in one stretch of the
 // program's catching up: they are gathered here and go to the device in one piece when the host
 // sleeps or looks for input, which costs the device's lock a few times a wake instead of a few
@@ -66,7 +66,7 @@ class WindowAudio {
     void queue();
 
     QuietAlsa quiet_alsa_;
-    DevicePieces device_pieces_{};
+    DevicePieces device_pieces_{}; // as the driver SDL took wants them
     SDL_AudioDeviceID device_ = 0;
     bool have_sound_ = false; // the subsystem started and a device opened once
     // Shared with the device's thread, under its lock: the queue, whether the device found it
