@@ -18,8 +18,7 @@ BlockSearch::~BlockSearch() {
 
 SearchPoint BlockSearch::search(SearchInput input, SearchPoint point, std::int64_t stop,
                                 MatchTable& table) {
-    Crew& crew = crews_.front();
-    return search_range(crew, input, point, stop, table);
+    return search_range(crews_.front(), input, point, stop, table);
 }
 
 SearchPoint BlockSearch::search_range(Crew& crew, SearchInput input, SearchPoint point,

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zq::host {
 
 namespace {
 
+// What the window asks for, in milliseconds, where the user has not.
+constexpr int pulse_buffer_ms = 48;
 constexpr int pulse_buffer_pieces = 4;
 // A longer buffer a user asks for still gets pieces the window's queue has room for.
 constexpr int most_pulse_buffer_ms = 200;
@@ -28,6 +32,12 @@ int whole_milliseconds(const char* value) {
 }
 
 } // namespace
+
+void ask_for_pulse_buffer() {
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    if (named && std::strncmp(named, "pulse", 5) != 0) return;
+    ::setenv(pulse_latency_variable, std::to_string(pulse_buffer_ms).c_str(), 0);
+}
 
 // Without a buffer asked for (or one that libpulse cannot read), SDL's one piece stands.
 DevicePieces device_pieces(const char* driver, const char* pulse_buffer) {

@@ -16,8 +16,11 @@ struct DevicePieces {
 };
 
 inline constexpr const char* pulse_latency_variable = "PULSE_LATENCY_MSEC";
-// What the window asks for, in milliseconds, where the user has not.
-inline constexpr int pulse_buffer_ms = 48;
+
+// Sets pulse_latency_variable where the user has not, unless SDL_AUDIODRIVER names a driver other
+// than PulseAudio, as it would reach PulseAudio's ALSA plugin too. Called before the sound
+// library starts, and so before its threads do.
+void ask_for_pulse_buffer();
 
 // `driver`: SDL's name for it; `pulse_buffer`: the value of pulse_latency_variable (null: unset).
 DevicePieces device_pieces(const char* driver, const char* pulse_buffer);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace zq::host {
@@ -39,14 +38,6 @@ class DeviceLock {
   private:
     SDL_AudioDeviceID device_;
 };
-
-// Set before the sound library starts, and so before its threads do; and not when the user names
-// another driver, as it would reach PulseAudio's ALSA plugin too.
-void ask_for_pulse_buffer() {
-    const char* named = std::getenv("SDL_AUDIODRIVER");
-    if (named && std::strncmp(named, "pulse", 5) != 0) return;
-    ::setenv(pulse_latency_variable, std::to_string(pulse_buffer_ms).c_str(), 0);
-}
 
 } // namespace
 
